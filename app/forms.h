@@ -1,0 +1,190 @@
+#pragma once
+
+// The forms layer: what our three windows need from a desktop toolkit, under
+// the names their handlers use (Show, Unload, Caption, Text, AddItem, NewIndex,
+// ItemData, ListIndex, MsgBox), over Qt 6 Widgets. A window is a table of
+// controls; Form turns the table into widgets.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <QPointer>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace forms {
+
+// --- how a window is described --------------------------------------------
+
+enum class Kind { Label, TextBox, List, Button, Picture };
+enum class Align { Default, Left, Right, Centre };
+enum class Weight { Normal = 400, Bold = 700 };
+
+inline constexpr std::string_view kSansSerif = "MS Sans Serif";
+inline constexpr std::string_view kVerdana = "Verdana";
+
+// An empty face or a size of 0 takes the window's font.
+struct Font {
+    double points = 0;
+    Weight weight = Weight::Normal;
+    bool underline = false;
+    std::string_view face = {};
+};
+
+// 0x00BBGGRR, or with the top bit set an index into the desktop's colour scheme.
+struct Colour {
+    std::uint32_t value;
+};
+
+inline constexpr Colour scheme(std::uint32_t index)
+{
+    return {0x8000'0000u | index};
+}
+
+inline constexpr Colour kMenu = scheme(4);
+inline constexpr Colour kWindowBackground = scheme(5);
+inline constexpr Colour kWindowText = scheme(8);
+inline constexpr Colour kActiveBorder = scheme(10);
+inline constexpr Colour kButtonFace = scheme(15);
+inline constexpr Colour kButtonText = scheme(18);
+
+// Geometry in twips, 15 to a pixel at 96 dots per inch.
+struct Twips {
+    int left, top, width, height;
+};
+
+struct Control {
+    std::string_view name;
+    Kind kind;
+    std::string_view text = {};
+    Twips rect;
+    Font font = {};
+    std::optional<Colour> back = {};
+    std::optional<Colour> fore = {};
+    Align align = Align::Default;
+    int tab = 0;
+    std::string_view picture = {};  // resource path of a picture box's picture
+};
+
+enum class Placement { CentreScreen };
+
+struct FormDefinition {
+    std::string_view name;
+    std::string_view caption;
+    int clientWidth;  // twips
+    int clientHeight;
+    Placement placement;
+    Font font;
+    Colour background;
+    std::span<const Control> controls;
+};
+
+// --- windows --------------------------------------------------------------
+
+// One open window, built from its definition. Closing it, by Unload or from
+// its title bar, destroys it and its controls.
+class Form : public QWidget {
+public:
+    explicit Form(const FormDefinition& definition);
+
+    bool isLoaded() const { return loaded_; }
+    const FormDefinition& definition() const { return definition_; }
+
+    // Load and make visible; called by Show only.
+    void load();
+
+    // The widget of a control of this window's table, by the control's name.
+    QWidget& control(std::string_view name) const;
+
+protected:
+    virtual void Form_Load() {}
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    const FormDefinition& definition_;
+    QWidget* firstFocus_ = nullptr;
+    bool loaded_ = false;
+};
+
+// Opens the window of kind W, loading it if it is closed, or brings the open
+// one to the front. At most one window of each kind exists.
+template <class W>
+W& Show()
+{
+    static QPointer<W> slot;
+    if (!slot || !slot->isLoaded()) {
+        slot = new W;
+        slot->load();
+    } else {
+        slot->raise();
+        slot->activateWindow();
+    }
+    return *slot;
+}
+
+// Closes a window; the program ends once no window is open.
+void Unload(Form& window);
+
+// A modal message box titled with the application title, with one OK button.
+void MsgBox(std::string_view prompt);
+
+// --- controls -------------------------------------------------------------
+
+class Label {
+public:
+    Label(const Form& form, std::string_view name);
+    std::string Caption() const;
+    void setCaption(std::string_view caption);
+
+private:
+    QLabel* label_;
+};
+
+class TextBox {
+public:
+    TextBox(const Form& form, std::string_view name);
+    std::string Text() const;
+    void setText(std::string_view text);
+
+private:
+    QLineEdit* edit_;
+};
+
+// A drop-down list that cannot be typed into; its click is a pick of an entry.
+class List {
+public:
+    List(const Form& form, std::string_view name);
+    void AddItem(std::string_view text);
+    int NewIndex() const { return newIndex_; }
+    std::int32_t ItemData(int index) const;
+    void setItemData(int index, std::int32_t data);
+    int ListIndex() const;
+    std::string Text() const;
+    // Selects the entry with that text, and reports it as a pick.
+    void setText(std::string_view text);
+    void onClick(std::function<void()> handler);
+
+private:
+    QComboBox* combo_;
+    int newIndex_ = -1;
+    std::function<void()> click_;
+};
+
+class Button {
+public:
+    Button(const Form& form, std::string_view name);
+    void onClick(std::function<void()> handler);
+
+private:
+    QPushButton* button_;
+};
+
+}  // namespace forms

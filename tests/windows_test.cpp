@@ -1,0 +1,234 @@
+#include "gui_support.h"
+
+#include <QImage>
+
+#include "ui/frm_about.h"
+#include "ui/frm_chargevelocity.h"
+#include "ui/frm_cvt.h"
+
+using namespace gui;
+
+namespace {
+
+using Opener = void (*)();
+
+struct WindowCase {
+    const char* name;
+    Opener open;
+    const char* caption;
+    QSize client;
+    std::vector<const char*> tabCycle;  // from the control focused at opening
+};
+
+const WindowCase kWindows[] = {
+    {"Frm_ChargeVelocity", [] { forms::Show<Frm_ChargeVelocity>(); },
+     "Quorvane's  Keldora  for Conductor  Material", {725, 440},
+     {"Txt_i", "Txt_a", "Combo1", "Command1", "Command2", "Command4", "Command3", "Command5", "Picture1"}},
+    {"Frm_CVT", [] { forms::Show<Frm_CVT>(); }, "Formula for Electron Charge Velocity of a Conductor", {725, 440},
+     {"Picture1", "Command1"}},
+    {"frm_About", [] { forms::Show<frm_About>(); }, "About", {717, 440}, {"Picture1", "Command1"}},
+};
+
+class Windows : public WindowTest {};
+
+TEST_F(Windows, CaptionSizeAndTabCycle)
+{
+    for (const WindowCase& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        w.open();
+        forms::Form* form = window(w.name);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->windowTitle().toStdString(), w.caption);
+        EXPECT_EQ(form->size(), w.client);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ASSERT_TRUE(QApplication::focusWidget());
+        // Forwards twice round, so the wrap from the last control back to the first counts too.
+        for (std::size_t step = 0; step <= 2 * w.tabCycle.size(); ++step) {
+            EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(),
+                      w.tabCycle[step % w.tabCycle.size()])
+                << "after " << step << " Tab";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        closeAll();
+    }
+}
+
+TEST_F(Windows, ShiftTabGoesBackwards)
+{
+    forms::Show<Frm_ChargeVelocity>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window("Frm_ChargeVelocity")));
+    std::vector<std::string> visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"Picture1", "Command5", "Command3"}));
+}
+
+TEST_F(Windows, LabelsNeverTakeTheFocus)
+{
+    for (const WindowCase& w : kWindows) {
+        w.open();
+        for (QLabel* label : window(w.name)->findChildren<QLabel*>())
+            EXPECT_EQ(label->focusPolicy(), Qt::NoFocus) << w.name << "." << label->objectName().toStdString();
+    }
+}
+
+// What a click at the centre of one control reaches.
+struct Overlap {
+    const char* window;
+    const char* under;
+    QPoint at;  // pixels in the client area
+    const char* hit;
+};
+
+TEST_F(Windows, StackingPutsTheRightControlOnTop)
+{
+    const Overlap cases[] = {
+        {"Frm_ChargeVelocity", "Label10", {(3780 + 375 / 2) / 15, (2160 + 495 / 2) / 15}, "Lbl_z"},
+        {"Frm_ChargeVelocity", "Label7", {(6840 + 600) / 15, (180 + 200) / 15}, "Command3"},
+        {"Frm_CVT", "Label10", {(2280 + 300) / 15, (4500 + 7) / 15}, "Label11"},
+    };
+    forms::Show<Frm_ChargeVelocity>();
+    forms::Show<Frm_CVT>();
+    for (const Overlap& o : cases) {
+        QWidget* top = window(o.window)->childAt(o.at);
+        ASSERT_TRUE(top) << o.window << " " << o.under;
+        EXPECT_EQ(top->objectName().toStdString(), o.hit) << o.window << " " << o.under;
+    }
+}
+
+struct Paint {
+    const char* control;
+    QColor colour;
+};
+
+TEST_F(Windows, EmptyLabelsPaintTheirBackground)
+{
+    forms::Show<Frm_ChargeVelocity>();
+    forms::Form* form = window("Frm_ChargeVelocity");
+    const QImage shot = form->grab().toImage();
+    const Paint cases[] = {
+        {"Lbl_z", QColor(128, 255, 255)},  // also hides Label10 beneath it
+        {"Lbl_v", QColor(255, 255, 192)},
+        {"Lbl_v2", QColor(255, 255, 0)},
+        {"Lbl_p", QColor(192, 255, 192)},
+        {"Lbl_r", QColor(255, 255, 192)},
+    };
+    for (const Paint& p : cases) {
+        const QRect area = form->findChild<QWidget*>(p.control)->geometry();
+        // Bottom-left corner stays clear of any text.
+        EXPECT_EQ(shot.pixelColor(area.left() + 1, area.bottom() - 1), p.colour) << p.control;
+    }
+    EXPECT_EQ(shot.pixelColor(form->findChild<QWidget*>("Label10")->geometry().center()), QColor(128, 255, 255));
+}
+
+TEST_F(Windows, TextsWrapBetweenWordsAndStayInTheirBoxes)
+{
+    forms::Show<Frm_ChargeVelocity>();
+    forms::Show<Frm_CVT>();
+    for (const char* name : {"Frm_ChargeVelocity", "Frm_CVT"}) {
+        forms::Form* form = window(name);
+        for (QLabel* label : form->findChildren<QLabel*>()) {
+            SCOPED_TRACE(std::string(name) + "." + label->objectName().toStdString());
+            EXPECT_TRUE(label->wordWrap());
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_TRUE(label->alignment() & Qt::AlignTop);
+        }
+    }
+    // A label never grows: the long note keeps its rectangle.
+    EXPECT_EQ(child("Frm_ChargeVelocity", "Lbl_r")->geometry(), QRect(32, 328, 337, 81));
+    EXPECT_EQ(child<QLabel>("Frm_ChargeVelocity", "Lbl_r")->alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+    EXPECT_EQ(child<QLabel>("Frm_ChargeVelocity", "Lbl_z")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+TEST_F(Windows, OnlyTheFractionBarIsUnderlined)
+{
+    forms::Show<Frm_ChargeVelocity>();
+    forms::Show<Frm_CVT>();
+    forms::Show<frm_About>();
+    std::vector<std::string> underlined;
+    for (forms::Form* form : openWindows())
+        for (QWidget* widget : form->findChildren<QWidget*>())
+            if (widget->font().underline())
+                underlined.push_back(form->objectName().toStdString() + "." + widget->objectName().toStdString());
+    EXPECT_EQ(underlined, std::vector<std::string>{"Frm_CVT.Label5"});
+    EXPECT_EQ(child<QLabel>("Frm_CVT", "Label5")->text(), "i__");
+}
+
+struct PictureCase {
+    Opener open;
+    const char* window;
+    const char* resource;
+    int shownColumns;  // what the box's inside leaves of the picture's width
+};
+
+TEST_F(Windows, PicturesAreDrawnUnscaledAndCutAtTheRight)
+{
+    const PictureCase cases[] = {
+        {kWindows[0].open, "Frm_ChargeVelocity", ":/logo.png", 145},
+        {kWindows[1].open, "Frm_CVT", ":/logo.png", 149},
+        {kWindows[2].open, "frm_About", ":/logo-wide.png", 173},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.open();
+        QWidget* box = child(c.window, "Picture1");
+        ASSERT_TRUE(box);
+        const QImage logo = QImage(c.resource).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(logo.height(), 101);
+        const QImage shot = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shot.width(), c.shownColumns + 4);
+        EXPECT_EQ(shot.copy(2, 2, c.shownColumns, 101), logo.copy(0, 0, c.shownColumns, 101));
+        EXPECT_NE(shot.pixel(0, 50), logo.pixel(0, 50));  // the border, not the picture
+    }
+}
+
+TEST_F(Windows, ResizingMovesNothing)
+{
+    forms::Show<Frm_ChargeVelocity>();
+    forms::Form* form = window("Frm_ChargeVelocity");
+    const QRect solve = child("Frm_ChargeVelocity", "Command1")->geometry();
+    form->resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child("Frm_ChargeVelocity", "Command1")->geometry(), solve);
+    form->resize(1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child("Frm_ChargeVelocity", "Command1")->geometry(), solve);
+}
+
+TEST_F(Windows, EnterInATextBoxPressesNoButton)
+{
+    forms::Show<Frm_ChargeVelocity>();
+    type("Frm_ChargeVelocity", "Txt_i", "1");
+    QTest::keyClick(child("Frm_ChargeVelocity", "Txt_i"), Qt::Key_Return);
+    QTest::keyClick(child("Frm_ChargeVelocity", "Txt_i"), Qt::Key_Escape);
+    QTest::qWait(30);
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(text("Frm_ChargeVelocity", "Lbl_y"), "");
+    EXPECT_EQ(countOpen("Frm_ChargeVelocity"), 1);
+}
+
+TEST_F(Windows, TheListCannotBeTypedInto)
+{
+    forms::Show<Frm_ChargeVelocity>();
+    auto* combo = child<QComboBox>("Frm_ChargeVelocity", "Combo1");
+    EXPECT_FALSE(combo->isEditable());
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(combo->currentText(), "");
+}
+
+TEST_F(Windows, MessageBoxHasOneOkNoIconAndTheApplicationTitle)
+{
+    forms::MsgBox("You can't enter Zero");
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    const SeenBox& box = boxes.seen.front();
+    EXPECT_EQ(box.title, "Pellastra");
+    EXPECT_EQ(box.text, "You can't enter Zero");
+    EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(box.modality, Qt::ApplicationModal);
+}
+
+}  // namespace

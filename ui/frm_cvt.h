@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/forms.h"
+
+// The formula window: what the charge velocity is, and v = i / (n e A).
+class Frm_CVT : public forms::Form {
+public:
+    Frm_CVT();
+
+private:
+    void Command1_Click();
+
+    forms::Button Command1{*this, "Command1"};
+};
