@@ -56,9 +56,10 @@ private:
     {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
-            if (!box || !box->isVisible() || answered_.contains(box))
+            // Boxes live on the stack, so a new one may reuse an old one's address: mark each.
+            if (!box || !box->isVisible() || box->property("answered").toBool())
                 continue;
-            answered_.append(box);
+            box->setProperty("answered", true);
             seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon(),
                             box->standardButtons(), box->windowModality()});
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -66,7 +67,6 @@ private:
     }
 
     QTimer timer_;
-    QList<QMessageBox*> answered_;
 };
 
 inline QList<forms::Form*> openWindows()
