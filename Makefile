@@ -57,5 +57,12 @@ bench: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	$(BUILD)/bench/core_bench
 
+# Each window as the screen shows it, at scale 1 and at scale 2.
+SHOTS ?= packaging/screenshots
+screenshots: screen-deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target keldora_screenshots
+	xvfb-run -a -s "-screen 0 1280x800x24" $(BUILD)/tests/keldora_screenshots $(SHOTS)
+	QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24" $(BUILD)/tests/keldora_screenshots $(SHOTS)/scale2
+
 clean:
 	rm -rf $(BUILD)

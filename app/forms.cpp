@@ -4,11 +4,15 @@
 #include <limits>
 #include <vector>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -134,18 +138,55 @@ private:
     QPixmap doubled_;
 };
 
+// A label that shows a value a student may want to paste elsewhere: the mouse
+// selects its text, and its context menu copies the selection, or the whole
+// value when nothing is selected. It still never takes the focus.
+class ValueLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction* copy = menu->addAction(QLabel::tr("&Copy"), this, [this] {
+            QGuiApplication::clipboard()->setText(hasSelectedText() ? selectedText() : text());
+        });
+        copy->setEnabled(!text().isEmpty());
+        menu->addAction(QLabel::tr("Select &All"), this, [this] { setSelection(0, static_cast<int>(text().size())); });
+        menu->popup(event->globalPos());
+        event->accept();
+    }
+};
+
+// Screen readers hear a picture box as a picture.
+class PictureAccessible : public QAccessibleWidget {
+public:
+    explicit PictureAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
+};
+
+QAccessibleInterface* pictureAccessible(const QString&, QObject* object)
+{
+    if (auto* box = dynamic_cast<PictureBox*>(object))
+        return new PictureAccessible(box);
+    return nullptr;
+}
+
 QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
 {
     QWidget* widget = nullptr;
     QPalette palette = parent->palette();
     switch (c.kind) {
     case Kind::Label: {
-        auto* label = new QLabel(parent);
+        auto* label = c.selectable ? new ValueLabel(parent) : new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(alignmentOf(c.align, Align::Left) | Qt::AlignTop);
         label->setText(qs(c.text));
         label->setAutoFillBackground(true);  // opaque, also while empty
+        if (c.selectable)
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         palette.setColor(QPalette::Window, colourOf(c.back.value_or(kButtonFace)));
         palette.setColor(QPalette::WindowText, colourOf(c.fore.value_or(kButtonText)));
         label->setFocusPolicy(Qt::NoFocus);
@@ -188,6 +229,10 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
     }
     }
     widget->setObjectName(qs(c.name));
+    if (!c.spoken.empty())
+        widget->setAccessibleName(qs(c.spoken));
+    if (!c.description.empty())
+        widget->setAccessibleDescription(qs(c.description));
     widget->setPalette(palette);
     widget->setFont(fontOf(c.font, form.font));
     widget->setGeometry(pixels(c.rect));
@@ -198,6 +243,8 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
 
 Form::Form(const FormDefinition& definition) : definition_(definition)
 {
+    static const bool accessibleInstalled = (QAccessible::installFactory(pictureAccessible), true);
+    (void)accessibleInstalled;
     setObjectName(qs(definition.name));
     setWindowTitle(qs(definition.caption));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -218,6 +265,15 @@ Form::Form(const FormDefinition& definition) : definition_(definition)
     for (auto it = controls.rbegin(); it != controls.rend(); ++it)
         if (it->kind != Kind::Label)
             focusable.emplace_back(it->tab, build(this, *it, definition));
+
+    for (const Control& c : controls) {
+        if (c.caption.empty())
+            continue;
+        auto* caption = static_cast<QLabel*>(&control(c.caption));
+        QWidget& field = control(c.name);
+        caption->setBuddy(&field);
+        field.setAccessibleName(caption->text());
+    }
 
     std::sort(focusable.begin(), focusable.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -267,6 +323,7 @@ void MsgBox(std::string_view prompt)
     QMessageBox box(QMessageBox::NoIcon, qs(keldora::kApplicationTitle), qs(prompt), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    box.button(QMessageBox::Ok)->setIcon(QIcon());  // some desktop themes add one
     box.exec();
 }
 

@@ -72,6 +72,13 @@ struct Control {
     Align align = Align::Default;
     int tab = 0;
     std::string_view picture = {};  // resource path of a picture box's picture
+
+    // What a screen reader says. A field is named by the label that captions it;
+    // a label that shows a value is named by that value and told by its description.
+    std::string_view caption = {};  // name of the label that captions this control
+    std::string_view spoken = {};   // a name where nothing shown gives one (pictures)
+    std::string_view description = {};
+    bool selectable = false;  // a shown value the mouse can select and copy
 };
 
 enum class Placement { CentreScreen };

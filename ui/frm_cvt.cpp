@@ -14,7 +14,7 @@ constexpr Font kFormula{24, Weight::Bold};
 // Topmost first.
 constexpr Control kControls[] = {
     {.name = "Command1", .kind = Kind::Button, .text = "Main page", .rect = {9060, 2160, 1215, 495}, .font = {8.25}, .tab = 13},
-    {.name = "Picture1", .kind = Kind::Picture, .rect = {8400, 180, 2295, 1575}, .tab = 0, .picture = ":/logo.png"},
+    {.name = "Picture1", .kind = Kind::Picture, .rect = {8400, 180, 2295, 1575}, .tab = 0, .picture = ":/logo.png", .spoken = "Quorvane logo"},
     {.name = "Label21", .kind = Kind::Label, .text = "A =", .rect = {5760, 3780, 855, 495}, .font = kSymbol, .align = Align::Centre, .tab = 22},
     {.name = "Label20", .kind = Kind::Label, .text = "Cross Section", .rect = {6660, 3780, 1155, 495}, .font = kName, .tab = 21},
     {.name = "Label19", .kind = Kind::Label, .text = "in Square Meters of the conductor", .rect = {7920, 3780, 2955, 495}, .font = kExplanation, .tab = 20},

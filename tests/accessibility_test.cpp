@@ -1,0 +1,131 @@
+#include "gui_support.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include "ui/frm_about.h"
+#include "ui/frm_chargevelocity.h"
+#include "ui/frm_cvt.h"
+
+using namespace gui;
+
+namespace {
+
+constexpr const char* kMain = "Frm_ChargeVelocity";
+
+struct Spoken {
+    const char* window;
+    const char* control;
+    QAccessible::Role role;
+    std::string name;
+    std::string description;
+    std::string labelledBy = {};  // what a screen reader names a field by, beside it
+};
+
+class Accessibility : public WindowTest {};
+
+TEST_F(Accessibility, EveryControlTellsWhatItIs)
+{
+    forms::Show<Frm_ChargeVelocity>();
+    forms::Show<Frm_CVT>();
+    forms::Show<frm_About>();
+    type(kMain, "Txt_i", "1");
+    type(kMain, "Txt_a", "1");
+    pick(kMain, "Combo1", "Copper");
+    click(kMain, "Command1");
+
+    const Spoken cases[] = {
+        {kMain, "Txt_i", QAccessible::EditableText, "Current", "Amps", "Current"},
+        {kMain, "Txt_a", QAccessible::EditableText, "Cross Section", "Sq.mm", "Cross Section"},
+        // A list says its selected entry as its name, and its caption as its label.
+        {kMain, "Combo1", QAccessible::ComboBox, "Copper", "", "Select Material"},
+        {kMain, "Lbl_z", QAccessible::StaticText, "8.47E+28", "Free Electron Density"},
+        {kMain, "Lbl_v", QAccessible::StaticText, "7.37898465171192E-05", "Velocity, meters per second"},
+        {kMain, "Lbl_v2", QAccessible::StaticText, "73.7898465171192", "Velocity, micro meters per second"},
+        {kMain, "Lbl_e", QAccessible::StaticText, "", "Error banner"},
+        {kMain, "Command1", QAccessible::Button, "Solve", ""},
+        {kMain, "Command5", QAccessible::Button, "Exit", ""},
+        {kMain, "Picture1", QAccessible::Graphic, "Quorvane logo", ""},
+        {kMain, "Label7", QAccessible::StaticText, "Electron Charge Velocity", ""},
+        {"Frm_CVT", "Command1", QAccessible::Button, "Main page", ""},
+        {"Frm_CVT", "Picture1", QAccessible::Graphic, "Quorvane logo", ""},
+        {"frm_About", "Picture1", QAccessible::Graphic, "Quorvane logo", ""},
+        {"frm_About", "Command1", QAccessible::Button, "Close", ""},
+    };
+    for (const Spoken& s : cases) {
+        SCOPED_TRACE(std::string(s.window) + "." + s.control);
+        QWidget* widget = child(s.window, s.control);
+        ASSERT_TRUE(widget);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_TRUE(accessible);
+        EXPECT_EQ(accessible->role(), s.role);
+        EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), s.name);
+        EXPECT_EQ(accessible->text(QAccessible::Description).toStdString(), s.description);
+        std::string labels;
+        for (const auto& [other, relation] : accessible->relations(QAccessible::Label))
+            labels += other->text(QAccessible::Name).toStdString();
+        EXPECT_EQ(labels, s.labelledBy);
+    }
+
+    // The banner reads out what it shows once a mistake raised it.
+    click(kMain, "Command2");
+    type(kMain, "Txt_i", "0");
+    click(kMain, "Command1");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(child(kMain, "Lbl_e"))->text(QAccessible::Name).toStdString(),
+              "OOOps..A Mistake !");
+}
+
+TEST_F(Accessibility, ResultsCanBeSelectedAndCopiedButNeverTakeTheFocus)
+{
+    forms::Show<Frm_ChargeVelocity>();
+    type(kMain, "Txt_i", "1");
+    type(kMain, "Txt_a", "1");
+    pick(kMain, "Combo1", "Copper");
+    click(kMain, "Command1");
+
+    for (const char* name : {"Lbl_z", "Lbl_v", "Lbl_v2"}) {
+        SCOPED_TRACE(name);
+        auto* label = child<QLabel>(kMain, name);
+        QApplication::clipboard()->clear();
+        // Drag across the whole box, as with the mouse.
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(1, 5));
+        QTest::mouseMove(label, QPoint(label->width() - 1, 5));
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() - 1, 5));
+        EXPECT_EQ(label->selectedText(), label->text());
+        EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+        EXPECT_NE(QApplication::focusWidget(), label);
+
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(label, &event);
+        QMenu* menu = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<QMenu*>(widget); candidate && candidate->isVisible())
+                menu = candidate;
+        ASSERT_TRUE(menu);
+        bool copied = false;
+        for (QAction* action : menu->actions())
+            if (action->text().contains(QLatin1String("Copy")) && action->isEnabled()) {
+                action->trigger();
+                copied = true;
+            }
+        menu->close();
+        EXPECT_TRUE(copied);
+        EXPECT_EQ(QApplication::clipboard()->text(), label->text());
+    }
+
+    // With nothing selected, Copy takes the whole value.
+    auto* label = child<QLabel>(kMain, "Lbl_v");
+    label->setSelection(0, 0);
+    QApplication::clipboard()->clear();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(label, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    menu->actions().front()->trigger();
+    menu->close();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "7.37898465171192E-05");
+}
+
+}  // namespace

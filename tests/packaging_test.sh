@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# What an installation and the Debian package put on a machine: the files, the
+# desktop entry and metainfo as the desktop's own validators see them, the
+# Windows version resource, and the package's control fields.
+#
+# Usage: packaging_test.sh <build-dir> <source-dir>
+# Everything it writes goes under <build-dir>/packaging-test, which it empties
+# first, so a run does not depend on the one before.
+set -u
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 <build-dir> <source-dir>" >&2
+    exit 2
+fi
+build=$(cd "$1" && pwd) || exit 2
+src=$(cd "$2" && pwd) || exit 2
+
+app_id=example.quorvane.Keldora
+version=1.00
+maintainer="Quorvane <packages@quorvane.example>"
+
+scratch=$build/packaging-test
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+passed=0
+failed=0
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+        echo "ok   $what"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $what"
+    fi
+}
+
+is_elf_executable() {
+    [ -f "$1" ] && [ -x "$1" ] && file -b "$1" | grep -q '^ELF .* executable'
+}
+
+# A validator passes when it exits 0 and reports nothing beyond the one
+# finding named below; any other error, warning or hint fails the check.
+#
+# The entry is filed under both Education and Science on purpose, so that it
+# is found in either menu; desktop-file-validate hints that it may then be
+# listed twice.  That hint is the only one allowed.
+desktop_entry_valid() {
+    local out rc
+    out=$(desktop-file-validate "$1" 2>&1)
+    rc=$?
+    [ -n "$out" ] && printf '%s\n' "$out"
+    [ $rc -eq 0 ] || return 1
+    ! printf '%s\n' "$out" | grep -v '^$' \
+        | grep -vE ': hint: value "Education;Science;Physics;" for key "Categories" in group "Desktop Entry" contains more than one main category;'
+}
+
+# The id lives on the reserved "example" top-level domain, which appstreamcli
+# does not know, so it notes (as an info, not a warning) that the id might not
+# be reverse-DNS.  That note is the only one allowed.
+metainfo_valid() {
+    local out rc
+    out=$(appstreamcli validate --no-net "$1" 2>&1)
+    rc=$?
+    printf '%s\n' "$out"
+    [ $rc -eq 0 ] || return 1
+    ! printf '%s\n' "$out" | grep -E '^[EWI]: ' \
+        | grep -vxF "I: $app_id:3: cid-maybe-not-rdns $app_id"
+}
+
+png_of_size() {
+    [ -f "$1" ] && file -b "$1" | grep -q "^PNG image data, $2 x $2,"
+}
+
+desktop_key() {
+    sed -n "s/^$2=//p" "$1"
+}
+
+# --- Installation into a scratch root ------------------------------------
+root=$scratch/root
+install_ok() {
+    DESTDIR=$root cmake --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 \
+        || { cat "$scratch/install.log"; return 1; }
+}
+check "cmake --install into a scratch root" install_ok
+
+usr=$root/usr
+desktop=$usr/share/applications/$app_id.desktop
+metainfo=$usr/share/metainfo/$app_id.metainfo.xml
+
+check "bin/Keldora is an executable" is_elf_executable "$usr/bin/Keldora"
+check "desktop entry installed" test -f "$desktop"
+check "desktop-file-validate accepts the desktop entry" desktop_entry_valid "$desktop"
+for size in 16 32 48 64 128 256; do
+    check "icon ${size}x${size} is a ${size} x ${size} PNG" \
+        png_of_size "$usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png" "$size"
+done
+check "metainfo installed" test -f "$metainfo"
+check "appstreamcli validate --no-net accepts the metainfo" metainfo_valid "$metainfo"
+
+# The three files name each other; a mismatch leaves a menu entry without
+# a program or an icon, which no validator notices.
+check "desktop Exec names the installed program" \
+    test -x "$usr/bin/$(desktop_key "$desktop" Exec)"
+check "desktop Icon names the installed icon" \
+    test -f "$usr/share/icons/hicolor/256x256/apps/$(desktop_key "$desktop" Icon).png"
+check "metainfo launchable names the desktop entry" \
+    grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo"
+check "metainfo release is $version" \
+    grep -qF "<release version=\"$version\" " "$metainfo"
+
+# --- Windows version resource ----------------------------------------------
+rc=$build/packaging/keldora.rc
+rc_strings() {
+    sed -n '/BLOCK "StringFileInfo"/,/BLOCK "VarFileInfo"/p' "$rc" \
+        | grep -w VALUE \
+        | sed -E 's/^[[:space:]]*VALUE[[:space:]]+"([^"]*)",[[:space:]]*"([^"]*)"[[:space:]]*$/\1=\2/' \
+        | sort
+}
+rc_strings_exact() {
+    local expected actual
+    expected=$(printf '%s\n' \
+        "ProductName=Pellastra" \
+        "FileVersion=$version" \
+        "ProductVersion=$version" \
+        "InternalName=Keldora" \
+        "OriginalFilename=Keldora.exe" | sort)
+    actual=$(rc_strings)
+    [ "$actual" = "$expected" ] || { diff <(echo "$expected") <(echo "$actual"); return 1; }
+}
+rc_fixed_fields() {
+    grep -qxE '[[:space:]]*FILEVERSION 1,0,0,0' "$rc" &&
+    grep -qxE '[[:space:]]*PRODUCTVERSION 1,0,0,0' "$rc" &&
+    grep -qxE '[[:space:]]*FILETYPE VFT_APP' "$rc" &&
+    sed -n '/BLOCK "StringFileInfo"/,/BLOCK "VarFileInfo"/p' "$rc" | grep -qF 'BLOCK "040904B0"' &&
+    grep -qxE '[[:space:]]*VALUE "Translation", 0x0409, 1200' "$rc"
+}
+rc_icon() {
+    local path
+    path=$(sed -nE 's/^IDI_ICON1 ICON "(.*)"$/\1/p' "$rc")
+    [ "$path" = "$src/assets/keldora.ico" ] && file -b "$path" | grep -q '^MS Windows icon resource'
+}
+check "keldora.rc configured" test -f "$rc"
+check "keldora.rc holds exactly the five version strings" rc_strings_exact
+check "keldora.rc fixed fields and translation" rc_fixed_fields
+check "keldora.rc icon is assets/keldora.ico" rc_icon
+
+# --- Debian package ----------------------------------------------------------
+debdir=$scratch/deb
+deb=$debdir/keldora_${version}_$(dpkg --print-architecture).deb
+cpack_ok() {
+    cpack --config "$build/CPackConfig.cmake" -G DEB -B "$debdir" >"$scratch/cpack.log" 2>&1 \
+        || { cat "$scratch/cpack.log"; return 1; }
+}
+check "cpack -G DEB builds the package" cpack_ok
+check "package file is $(basename "$deb")" test -f "$deb"
+
+field() {
+    dpkg-deb -f "$deb" "$1" 2>/dev/null
+}
+depends_names() {
+    field Depends | tr ',' '\n' | sed -E 's/\(.*\)//; s/^[[:space:]]+//; s/[[:space:]]+$//'
+}
+depends_on() {
+    depends_names | grep -qx "$1"
+}
+contains() {
+    dpkg-deb -c "$deb" 2>/dev/null | awk '{ print $NF }' | grep -qxF "$1"
+}
+echo "Depends: $(field Depends)"
+check "Package is keldora" test "$(field Package)" = keldora
+check "Version is $version" test "$(field Version)" = "$version"
+check "Maintainer is $maintainer" test "$(field Maintainer)" = "$maintainer"
+# A description set from a CMake list comes out with ';' between its parts.
+description_clean() {
+    local text
+    text=$(field Description)
+    [ "$(printf '%s\n' "$text" | head -n 1)" = "drift velocity of the free electrons in a wire" ] &&
+    [ "$(printf '%s\n' "$text" | wc -l)" -ge 2 ] &&
+    ! printf '%s\n' "$text" | grep -q ';'
+}
+check "Description has the summary and a clean long text" description_clean
+check "Depends names libqt6widgets6" depends_on libqt6widgets6
+check "Depends names libc6" depends_on libc6
+check "package holds ./usr/bin/Keldora" contains ./usr/bin/Keldora
+check "package holds the desktop entry" contains "./usr/share/applications/$app_id.desktop"
+
+extracted=$scratch/extracted
+dpkg-deb -x "$deb" "$extracted" 2>/dev/null
+check "extracted package has an executable usr/bin/Keldora" \
+    is_elf_executable "$extracted/usr/bin/Keldora"
+
+echo "packaging: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
