@@ -10,13 +10,13 @@ PACKAGES := cmake make g++ pkg-config \
             libgtest-dev libgmock-dev libbenchmark-dev \
             qt6-base-dev libgl-dev qt6-qpa-plugins \
             fonts-liberation fonts-dejavu-core locales \
-            desktop-file-utils appstream
+            desktop-file-utils appstream dpkg-dev file
 # Only for looking at the windows as a person does.
 SCREEN_PACKAGES := xvfb xauth x11-utils imagemagick
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps screen-deps build run test bench screenshots clean
+.PHONY: all deps screen-deps build run test bench screenshots package clean
 
 all: build
 
@@ -56,6 +56,10 @@ test: build
 bench: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	$(BUILD)/bench/core_bench
+
+# The Debian package, keldora_<version>_<arch>.deb in the build directory.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Each window as the screen shows it, at scale 1 and at scale 2.
 SHOTS ?= packaging/screenshots

@@ -11,6 +11,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QString::fromUtf8(keldora::kExecutableName.data()));
     QApplication::setApplicationVersion(QString::fromUtf8(keldora::kVersionText.data()));
     QApplication::setOrganizationName(QString::fromUtf8(keldora::kApplicationTitle.data()));
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(keldora::kDesktopId.data()));
     QIcon icon;
     icon.addFile(QStringLiteral(":/icon-16-colour.png"));
     icon.addFile(QStringLiteral(":/icon-32-colour.png"));

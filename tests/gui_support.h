@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -36,7 +37,7 @@ class BoxWatcher {
 public:
     BoxWatcher()
     {
-        timer_.setInterval(5);
+        timer_.setInterval(2);
         QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
         timer_.start();
     }
@@ -123,7 +124,17 @@ inline void type(const char* windowName, const char* box, const QString& text)
     auto* edit = child<QLineEdit>(windowName, box);
     ASSERT_TRUE(edit);
     edit->setFocus();
-    QTest::keyClicks(edit, text);
+    for (const QChar ch : text) {
+        if (ch.unicode() > 0x20 && ch.unicode() < 0x7F) {
+            QTest::keyClick(edit, ch.toLatin1());
+        } else {
+            // What a keyboard of another script, or an input method, delivers.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &press);
+            QApplication::sendEvent(edit, &release);
+        }
+    }
 }
 
 // A paste, as from the clipboard: the whole text arrives at once.

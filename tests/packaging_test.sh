@@ -41,20 +41,14 @@ is_elf_executable() {
     [ -f "$1" ] && [ -x "$1" ] && file -b "$1" | grep -q '^ELF .* executable'
 }
 
-# A validator passes when it exits 0 and reports nothing beyond the one
-# finding named below; any other error, warning or hint fails the check.
-#
-# The entry is filed under both Education and Science on purpose, so that it
-# is found in either menu; desktop-file-validate hints that it may then be
-# listed twice.  That hint is the only one allowed.
+# A validator passes when it exits 0 and reports nothing, but for the one
+# metainfo note named below; any other error, warning or hint fails the check.
 desktop_entry_valid() {
     local out rc
     out=$(desktop-file-validate "$1" 2>&1)
     rc=$?
     [ -n "$out" ] && printf '%s\n' "$out"
-    [ $rc -eq 0 ] || return 1
-    ! printf '%s\n' "$out" | grep -v '^$' \
-        | grep -vE ': hint: value "Education;Science;Physics;" for key "Categories" in group "Desktop Entry" contains more than one main category;'
+    [ $rc -eq 0 ] && [ -z "$out" ]
 }
 
 # The id lives on the reserved "example" top-level domain, which appstreamcli
