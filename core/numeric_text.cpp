@@ -178,6 +178,31 @@ std::optional<double> valueOfText(std::string_view text)
         return 0.0;
     }
 
+    // Most texts have no blank inside their number: from_chars reads them in
+    // one pass, as its grammar is ours once a digit or point comes first. A
+    // blank within three characters of where it stopped ("1 2", "1E 3",
+    // "- 2") may continue the number, and a range error needs the sign of the
+    // exponent; both take the full scan below.
+    std::size_t digits = start;
+    bool negative = false;
+    if (digits < text.size() && (text[digits] == '+' || text[digits] == '-'))
+        negative = text[digits++] == '-';
+    if (digits < text.size() && (isDigit(text[digits]) || text[digits] == '.')) {
+        double value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, ec] = std::from_chars(text.data() + digits, end, value);
+        const char* next = ec == std::errc() ? stop : text.data() + digits;
+        bool blankNear = false;
+        for (const char* p = next; p < end && p < next + 3; ++p)
+            blankNear |= isBlank(*p);
+        if (!blankNear && ec == std::errc())
+            return negative ? -value : value;
+        if (!blankNear && ec == std::errc::invalid_argument)
+            return 0.0;
+    } else if (digits == start || (digits < text.size() && !isBlank(text[digits]))) {
+        return 0.0;  // no digit, point or blank where a number would start
+    }
+
     const std::optional<NumberSpan> span = scanNumber<true>(text, start);
     if (!span)
         return 0.0;

@@ -16,8 +16,9 @@ namespace keldora {
 // No value only for a number beyond the double range ("1E400", "&H100000000").
 std::optional<double> valueOfText(std::string_view text);
 
-// General 15-digit form of a finite number, the same as C's "%.15G" but with
-// a period whatever the locale: 8.47E+28, 73.7898465171192, 0.0001, 1E-05.
+// General 15-digit form of a finite number, as C's "%.15G" writes it but with
+// a period whatever the locale, and "0" for either zero (never "-0"):
+// 8.47E+28, 73.7898465171192, 0.0001, 1E-05.
 std::string textOfNumber(double value);
 
 // Decimal digits of a whole number: "3", "-5".
