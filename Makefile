@@ -11,12 +11,14 @@ PACKAGES := cmake make g++ pkg-config \
             qt6-base-dev libgl-dev qt6-qpa-plugins \
             fonts-liberation fonts-dejavu-core locales \
             desktop-file-utils appstream dpkg-dev file
+# Only for fuzzing: clang and its libFuzzer runtime.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 # Only for looking at the windows as a person does.
 SCREEN_PACKAGES := xvfb xauth x11-utils imagemagick
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps screen-deps build run test sanitize bench screenshots package clean
+.PHONY: all deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots package clean
 
 all: build
 
@@ -31,6 +33,14 @@ deps:
 	@# A comma-decimal locale, so the tests can show that it changes no result.
 	@if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$$'; then \
 	    $(SUDO) sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen && $(SUDO) locale-gen; \
+	fi
+
+fuzz-deps: deps
+	@missing=$$(for p in $(FUZZ_PACKAGES); do \
+	    dpkg-query -W -f='$${db:Status-Status}\n' $$p 2>/dev/null | grep -qx installed || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	    $(SUDO) apt-get update && \
+	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
 	fi
 
 screen-deps: deps
@@ -52,6 +62,10 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS (default 60) seconds; fails on any finding.
+fuzz: fuzz-deps
+	bash fuzz/run.sh $(BUILD)-fuzz
 
 # Every test, the window tests included, under AddressSanitizer (with its leak
 # checker) and UndefinedBehaviorSanitizer; any report fails the run.
