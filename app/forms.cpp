@@ -302,7 +302,8 @@ void Form::load()
 QWidget& Form::control(std::string_view name) const
 {
     QWidget* widget = findChild<QWidget*>(qs(name), Qt::FindDirectChildrenOnly);
-    Q_ASSERT(widget);
+    if (!widget)
+        qFatal("%s has no control %s", qPrintable(objectName()), qPrintable(qs(name)));
     return *widget;
 }
 

@@ -83,15 +83,19 @@ struct Control {
 
 enum class Placement { CentreScreen };
 
+inline constexpr Font kWindowFont{8.25, Weight::Normal, false, kSansSerif};
+
+// Every window of ours is a plain sizable window in the button-face colour,
+// in the window font, opening centred on the screen, unless it says otherwise.
 struct FormDefinition {
     std::string_view name;
     std::string_view caption;
     int clientWidth;  // twips
     int clientHeight;
-    Placement placement;
-    Font font;
-    Colour background;
     std::span<const Control> controls;
+    Placement placement = Placement::CentreScreen;
+    Font font = kWindowFont;
+    Colour background = kButtonFace;
 };
 
 // --- windows --------------------------------------------------------------

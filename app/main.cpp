@@ -4,15 +4,27 @@
 #include "app/identity.h"
 #include "ui/frm_chargevelocity.h"
 
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
-    // Qt reads its own options here; the program itself takes no command line.
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(keldora::kExecutableName.data()));
-    QApplication::setApplicationVersion(QString::fromUtf8(keldora::kVersionText.data()));
-    QApplication::setOrganizationName(QString::fromUtf8(keldora::kApplicationTitle.data()));
+    // The program takes no command line, not even Qt's own options: only the
+    // program's name is passed on.
+    (void)argc;
+    int arguments = 1;
+    QApplication app(arguments, argv);
+    QApplication::setApplicationName(qs(keldora::kExecutableName));
+    QApplication::setApplicationVersion(qs(keldora::kVersionText));
+    QApplication::setOrganizationName(qs(keldora::kApplicationTitle));
     // Lets the desktop match the windows to the menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(keldora::kDesktopId.data()));
+    QGuiApplication::setDesktopFileName(qs(keldora::kDesktopId));
     QIcon icon;
     icon.addFile(QStringLiteral(":/icon-16-colour.png"));
     icon.addFile(QStringLiteral(":/icon-32-colour.png"));

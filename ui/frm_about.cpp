@@ -21,11 +21,8 @@ constexpr FormDefinition kDefinition{
     .caption = "About",
     .clientWidth = 10755,
     .clientHeight = 6600,
-    // It has no owner window; the screen's centre is where the main window's
-    // centre stands until the user moves it.
-    .placement = Placement::CentreScreen,
-    .font = {8.25, Weight::Normal, false, kSansSerif},
-    .background = kButtonFace,
+    // Centred on the screen: it has no owner window, and the screen's centre
+    // is the main window's centre until the user moves it.
     .controls = kControls,
 };
 

@@ -59,9 +59,6 @@ constexpr FormDefinition kDefinition{
     .caption = "Quorvane's  Keldora  for Conductor  Material",
     .clientWidth = 10875,
     .clientHeight = 6600,
-    .placement = Placement::CentreScreen,
-    .font = {8.25, Weight::Normal, false, kSansSerif},
-    .background = kButtonFace,
     .controls = kControls,
 };
 

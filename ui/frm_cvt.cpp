@@ -44,9 +44,6 @@ constexpr FormDefinition kDefinition{
     .caption = "Formula for Electron Charge Velocity of a Conductor",
     .clientWidth = 10875,
     .clientHeight = 6600,
-    .placement = Placement::CentreScreen,
-    .font = {8.25, Weight::Normal, false, kSansSerif},
-    .background = kButtonFace,
     .controls = kControls,
 };
 
