@@ -15,41 +15,38 @@ PACKAGES := cmake make g++ pkg-config \
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # Only for looking at the windows as a person does.
 SCREEN_PACKAGES := xvfb xauth x11-utils imagemagick
+# Only for measuring start-up: an X server to show the window, libxcb to watch it from outside.
+BENCH_PACKAGES := xvfb xauth libxcb1-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots package clean
-
-all: build
-
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+# Installs those of the named Debian packages that are missing.
+define install-missing
+	@missing=$$(for p in $(1); do \
 	    dpkg-query -W -f='$${db:Status-Status}\n' $$p 2>/dev/null | grep -qx installed || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	    echo "Installing: $$missing"; \
 	    $(SUDO) apt-get update && \
 	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
 	fi
+endef
+
+.PHONY: all deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots package clean
+
+all: build
+
+deps:
+	$(call install-missing,$(PACKAGES))
 	@# A comma-decimal locale, so the tests can show that it changes no result.
 	@if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$$'; then \
 	    $(SUDO) sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen && $(SUDO) locale-gen; \
 	fi
 
 fuzz-deps: deps
-	@missing=$$(for p in $(FUZZ_PACKAGES); do \
-	    dpkg-query -W -f='$${db:Status-Status}\n' $$p 2>/dev/null | grep -qx installed || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	    $(SUDO) apt-get update && \
-	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
-	fi
+	$(call install-missing,$(FUZZ_PACKAGES))
 
 screen-deps: deps
-	@missing=$$(for p in $(SCREEN_PACKAGES); do \
-	    dpkg-query -W -f='$${db:Status-Status}\n' $$p 2>/dev/null | grep -qx installed || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	    $(SUDO) apt-get update && \
-	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
-	fi
+	$(call install-missing,$(SCREEN_PACKAGES))
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -78,9 +75,17 @@ sanitize: deps
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --output-on-failure -j $(JOBS)
 
-bench: deps $(BUILD)/CMakeCache.txt
+bench-deps: deps
+	$(call install-missing,$(BENCH_PACKAGES))
+
+# Start-up is timed against an empty window, alternating the two in one run.
+bench: bench-deps $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	$(BUILD)/bench/core_bench
+	xvfb-run -a -s "-screen 0 1280x800x24" $(BUILD)/bench/startup_bench $(BUILD)/app/Keldora $(BUILD)/bench/floor_window
+	$(BUILD)/bench/solve_press_bench
+	$(BUILD)/bench/window_memory_bench
 
 # The Debian package, keldora_<version>_<arch>.deb in the build directory.
 package: build

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -102,14 +103,17 @@ Qt::Alignment alignmentOf(Align align, Align fallback)
 // two-pixel sunken border; what does not fit is cut off.
 class PictureBox : public QWidget {
 public:
-    PictureBox(QWidget* parent, std::string_view picture) : QWidget(parent), path_(qs(picture)) {}
+    PictureBox(QWidget* parent, std::string_view picture, QColor background)
+        : QWidget(parent), path_(qs(picture)), background_(background)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         const QRect inside = rect().adjusted(2, 2, -2, -2);
-        painter.fillRect(rect(), palette().color(QPalette::Window));
+        painter.fillRect(rect(), background_);
         qDrawWinPanel(&painter, rect(), palette(), true);
         painter.setClipRect(inside);
         painter.drawPixmap(inside.topLeft(), pixmapFor(devicePixelRatioF()));
@@ -125,8 +129,9 @@ private:
             QString path = path_;
             if (doubled)
                 path.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
-            if (!cached.load(path) && doubled)
-                cached.load(path_);
+            cached = loadPicture(path);
+            if (cached.isNull() && doubled)
+                cached = loadPicture(path_);
             else if (doubled)
                 cached.setDevicePixelRatio(2.0);
         }
@@ -134,6 +139,7 @@ private:
     }
 
     QString path_;
+    QColor background_;
     QPixmap single_;
     QPixmap doubled_;
 };
@@ -173,10 +179,33 @@ QAccessibleInterface* pictureAccessible(const QString&, QObject* object)
     return nullptr;
 }
 
+// Once, before the first window: the toolkit's own texts (a line edit's first
+// layout, the message boxes) use our window font too, so no other face is
+// ever opened; screen readers learn what the pictures are.
+void startUp()
+{
+    QAccessible::installFactory(pictureAccessible);
+    QApplication::setFont(fontOf(kWindowFont, kWindowFont));
+}
+
+// A control that keeps the desktop's colours keeps the application palette
+// too: the style caches what it draws under the palette, and one palette of
+// our own per window would make every window drawn afresh fill that cache.
+void setColours(QWidget* widget, const Control& c, QPalette::ColorRole back, QPalette::ColorRole fore)
+{
+    if (!c.back && !c.fore)
+        return;
+    QPalette palette = widget->palette();
+    if (c.back)
+        palette.setColor(back, colourOf(*c.back));
+    if (c.fore)
+        palette.setColor(fore, colourOf(*c.fore));
+    widget->setPalette(palette);
+}
+
 QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
 {
     QWidget* widget = nullptr;
-    QPalette palette = parent->palette();
     switch (c.kind) {
     case Kind::Label: {
         auto* label = c.selectable ? new ValueLabel(parent) : new QLabel(parent);
@@ -184,12 +213,15 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
         label->setWordWrap(true);
         label->setAlignment(alignmentOf(c.align, Align::Left) | Qt::AlignTop);
         label->setText(qs(c.text));
-        label->setAutoFillBackground(true);  // opaque, also while empty
         if (c.selectable)
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setFocusPolicy(Qt::NoFocus);
+        // Opaque in its colour, also while empty.
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
         palette.setColor(QPalette::Window, colourOf(c.back.value_or(kButtonFace)));
         palette.setColor(QPalette::WindowText, colourOf(c.fore.value_or(kButtonText)));
-        label->setFocusPolicy(Qt::NoFocus);
+        label->setPalette(palette);
         widget = label;
         break;
     }
@@ -197,8 +229,7 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
         auto* edit = new QLineEdit(parent);
         edit->setMaxLength(std::numeric_limits<int>::max());  // a long paste is kept whole
         edit->setText(qs(c.text));
-        palette.setColor(QPalette::Base, colourOf(c.back.value_or(kWindowBackground)));
-        palette.setColor(QPalette::Text, colourOf(c.fore.value_or(kWindowText)));
+        setColours(edit, c, QPalette::Base, QPalette::Text);
         widget = edit;
         break;
     }
@@ -206,8 +237,7 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
         auto* combo = new QComboBox(parent);
         combo->setEditable(false);
         combo->setFocusPolicy(Qt::StrongFocus);
-        palette.setColor(QPalette::Base, colourOf(c.back.value_or(kWindowBackground)));
-        palette.setColor(QPalette::Text, colourOf(c.fore.value_or(kWindowText)));
+        setColours(combo, c, QPalette::Base, QPalette::Text);
         widget = combo;
         break;
     }
@@ -216,15 +246,13 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
         button->setAutoDefault(false);
         button->setDefault(false);
         button->setFocusPolicy(Qt::StrongFocus);
-        palette.setColor(QPalette::Button, colourOf(c.back.value_or(kButtonFace)));
-        palette.setColor(QPalette::ButtonText, colourOf(c.fore.value_or(kButtonText)));
+        setColours(button, c, QPalette::Button, QPalette::ButtonText);
         widget = button;
         break;
     }
     case Kind::Picture: {
-        widget = new PictureBox(parent, c.picture);
+        widget = new PictureBox(parent, c.picture, colourOf(c.back.value_or(kButtonFace)));
         widget->setFocusPolicy(Qt::StrongFocus);
-        palette.setColor(QPalette::Window, colourOf(c.back.value_or(kButtonFace)));
         break;
     }
     }
@@ -233,7 +261,6 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
         widget->setAccessibleName(qs(c.spoken));
     if (!c.description.empty())
         widget->setAccessibleDescription(qs(c.description));
-    widget->setPalette(palette);
     widget->setFont(fontOf(c.font, form.font));
     widget->setGeometry(pixels(c.rect));
     return widget;
@@ -243,15 +270,11 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
 
 Form::Form(const FormDefinition& definition) : definition_(definition)
 {
-    static const bool accessibleInstalled = (QAccessible::installFactory(pictureAccessible), true);
-    (void)accessibleInstalled;
+    static const bool started = (startUp(), true);
+    (void)started;
     setObjectName(qs(definition.name));
     setWindowTitle(qs(definition.caption));
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colourOf(definition.background));
-    setPalette(palette);
-    setAutoFillBackground(true);
     setFont(fontOf(definition.font, definition.font));
     resize(definition.clientWidth / kTwipsPerPixel, definition.clientHeight / kTwipsPerPixel);
 
@@ -281,6 +304,12 @@ Form::Form(const FormDefinition& definition) : definition_(definition)
         QWidget::setTabOrder(focusable[i - 1].second, focusable[i].second);
     if (!focusable.empty())
         firstFocus_ = focusable.front().second;
+}
+
+void Form::paintEvent(QPaintEvent*)
+{
+    // Painted rather than set as a palette, which every control would inherit.
+    QPainter(this).fillRect(rect(), colourOf(definition_.background));
 }
 
 void Form::load()
@@ -326,6 +355,15 @@ void MsgBox(std::string_view prompt)
     box.setWindowModality(Qt::ApplicationModal);
     box.button(QMessageBox::Ok)->setIcon(QIcon());  // some desktop themes add one
     box.exec();
+}
+
+QPixmap loadPicture(const QString& resource)
+{
+    // Our pictures are PNGs: naming the format spares loading every image
+    // plugin just to find out.
+    QImageReader reader(resource, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImageReader(&reader);
 }
 
 // --- controls -------------------------------------------------------------

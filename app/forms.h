@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -118,6 +119,7 @@ public:
 protected:
     virtual void Form_Load() {}
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     const FormDefinition& definition_;
@@ -146,6 +148,9 @@ void Unload(Form& window);
 
 // A modal message box titled with the application title, with one OK button.
 void MsgBox(std::string_view prompt);
+
+// One of the program's PNG pictures, from its resources.
+QPixmap loadPicture(const QString& resource);
 
 // --- controls -------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "app/forms.h"
 #include "app/identity.h"
 #include "ui/frm_chargevelocity.h"
 
@@ -26,8 +27,8 @@ int main(int argc, char* argv[])
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(qs(keldora::kDesktopId));
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icon-16-colour.png"));
-    icon.addFile(QStringLiteral(":/icon-32-colour.png"));
+    icon.addPixmap(forms::loadPicture(QStringLiteral(":/icon-16-colour.png")));
+    icon.addPixmap(forms::loadPicture(QStringLiteral(":/icon-32-colour.png")));
     QApplication::setWindowIcon(icon);
 
     forms::Show<Frm_ChargeVelocity>();
