@@ -8,11 +8,6 @@ namespace keldora {
 
 namespace {
 
-bool isFinite(double x)
-{
-    return std::isfinite(x);
-}
-
 // v = (I ÷ ((n × e) × A)) × 10^6, in exactly this grouping: the results are
 // compared to their fifteenth digit, and any other order changes some of them.
 std::optional<double> velocity(double current, double crossSection, double density)
@@ -22,11 +17,11 @@ std::optional<double> velocity(double current, double crossSection, double densi
     const double electronCharge = std::pow(10.0, -19.0) * 1.6;
     const double charge = density * electronCharge;
     const double divisor = charge * crossSection;
-    if (!isFinite(charge) || !isFinite(divisor) || divisor == 0)
+    if (!std::isfinite(charge) || !std::isfinite(divisor) || divisor == 0)
         return std::nullopt;
     const double quotient = current / divisor;
     const double result = quotient * 1000000.0;
-    if (!isFinite(quotient) || !isFinite(result))
+    if (!std::isfinite(quotient) || !std::isfinite(result))
         return std::nullopt;
     return result;
 }
@@ -57,7 +52,7 @@ SolveOutcome solve(const SolveInput& input)
 
     outcome.velocityText = v ? textOfNumber(*v) : std::string();
     const double micro = v ? *v * 1000000.0 : 0.0;
-    if (isFinite(micro))
+    if (std::isfinite(micro))
         outcome.microVelocityText = textOfNumber(micro);
     outcome.connectorText = std::string(kConnectorText);
     return outcome;
