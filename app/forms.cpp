@@ -1,16 +1,19 @@
 #include "app/forms.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -99,11 +102,44 @@ Qt::Alignment alignmentOf(Align align, Align fallback)
     }
 }
 
+// Contrast as the web's accessibility guidelines measure it, from 1:1 to 21:1.
+double relativeLuminance(const QColor& colour)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) + 0.0722 * linear(colour.blue());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A fixed colour meets a scheme colour on many labels: light boxes with the
+// desktop's text colour, the navy banner on the desktop's window colour. Under
+// a dark or high-contrast palette such a pair can vanish; then the text takes
+// black or white, whichever stands out more. Large text (18 pt, or 14 pt
+// bold) needs 3:1, other text 4.5:1.
+QColor readableText(const QColor& text, const QColor& background, const Font& font, const Font& windowFont)
+{
+    const double points = font.points > 0 ? font.points : windowFont.points;
+    const bool large = points >= 18 || (points >= 14 && font.weight == Weight::Bold);
+    if (contrastRatio(text, background) >= (large ? 3.0 : 4.5))
+        return text;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
+}
+
 // Draws its picture unscaled from the top-left of its inside, within a
 // two-pixel sunken border; what does not fit is cut off.
 class PictureBox : public QWidget {
 public:
-    PictureBox(QWidget* parent, std::string_view picture, QColor background)
+    PictureBox(QWidget* parent, std::string_view picture, Colour background)
         : QWidget(parent), path_(qs(picture)), background_(background)
     {
     }
@@ -113,7 +149,7 @@ protected:
     {
         QPainter painter(this);
         const QRect inside = rect().adjusted(2, 2, -2, -2);
-        painter.fillRect(rect(), background_);
+        painter.fillRect(rect(), colourOf(background_));  // follows the desktop's palette
         qDrawWinPanel(&painter, rect(), palette(), true);
         painter.setClipRect(inside);
         painter.drawPixmap(inside.topLeft(), pixmapFor(devicePixelRatioF()));
@@ -139,7 +175,7 @@ private:
     }
 
     QString path_;
-    QColor background_;
+    Colour background_;
     QPixmap single_;
     QPixmap doubled_;
 };
@@ -152,6 +188,16 @@ public:
     using QLabel::QLabel;
 
 protected:
+    // One selection in a window at a time, as in a document: Ctrl+C then
+    // knows which one it copies.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        for (ValueLabel* other : parentWidget()->findChildren<ValueLabel*>(Qt::FindDirectChildrenOnly))
+            if (other != this)
+                other->setSelection(0, 0);
+        QLabel::mousePressEvent(event);
+    }
+
     void contextMenuEvent(QContextMenuEvent* event) override
     {
         auto* menu = new QMenu(this);
@@ -166,25 +212,91 @@ protected:
     }
 };
 
+// A drop-down list opens below its field, whatever the style: some styles lay
+// the list over the field with the selected entry on it.
+class ListBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        QWidget* popup = view()->window();
+        if (!popup || popup == window())
+            return;
+        QRect placed(mapToGlobal(QPoint(0, height())), popup->size());
+        const QScreen* where = screen();
+        if (where && placed.bottom() > where->availableGeometry().bottom())
+            placed.moveBottom(mapToGlobal(QPoint(0, 0)).y() - 1);  // no room below: above it
+        popup->setGeometry(placed);
+        view()->scrollTo(view()->currentIndex());
+    }
+};
+
+// Enter presses the button that has the focus, as Space does; no window has a
+// default button, so Enter anywhere else presses nothing.
+class PushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!event->isAutoRepeat())  // holding Enter down is one press
+                click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+// A label that lies wholly under another control: never seen on the screen,
+// and so never presented by a screen reader either.
+class CoveredLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+};
+
 // Screen readers hear a picture box as a picture.
 class PictureAccessible : public QAccessibleWidget {
 public:
     explicit PictureAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
 };
 
-QAccessibleInterface* pictureAccessible(const QString&, QObject* object)
+class CoveredAccessible : public QAccessibleWidget {
+public:
+    explicit CoveredAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+
+    // Nothing of what it holds: what it holds is never on the screen.
+    QString text(QAccessible::Text) const override { return {}; }
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
     if (auto* box = dynamic_cast<PictureBox*>(object))
         return new PictureAccessible(box);
+    if (auto* label = dynamic_cast<CoveredLabel*>(object))
+        return new CoveredAccessible(label);
     return nullptr;
 }
 
 // Once, before the first window: the toolkit's own texts (a line edit's first
 // layout, the message boxes) use our window font too, so no other face is
-// ever opened; screen readers learn what the pictures are.
+// ever opened; screen readers learn what the pictures are, and that covered
+// labels are not there to be read.
 void startUp()
 {
-    QAccessible::installFactory(pictureAccessible);
+    QAccessible::installFactory(accessibleFor);
     QApplication::setFont(fontOf(kWindowFont, kWindowFont));
 }
 
@@ -203,12 +315,52 @@ void setColours(QWidget* widget, const Control& c, QPalette::ColorRole back, QPa
     widget->setPalette(palette);
 }
 
+bool contains(const Twips& outer, const Twips& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top &&
+           inner.left + inner.width <= outer.left + outer.width && inner.top + inner.height <= outer.top + outer.height;
+}
+
+// A label that lies wholly under a control stacked above it: every other
+// control lies above the labels, and of two labels the earlier row does.
+bool isCovered(const Control& label, std::span<const Control> controls)
+{
+    for (const Control& other : controls) {
+        if (&other == &label)
+            return std::any_of(&other + 1, controls.data() + controls.size(), [&](const Control& below) {
+                return below.kind != Kind::Label && contains(below.rect, label.rect);
+            });
+        if (contains(other.rect, label.rect))
+            return true;
+    }
+    return false;
+}
+
+void colourLabel(QLabel* label, const Control& c, const Font& windowFont)
+{
+    const QColor background = colourOf(c.back.value_or(kButtonFace));
+    QColor text = colourOf(c.fore.value_or(kButtonText));
+    // Nobody sees a covered label's text, so nothing needs to make it readable.
+    if (!dynamic_cast<CoveredLabel*>(label))
+        text = readableText(text, background, c.font, windowFont);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    label->setPalette(palette);
+}
+
 QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
 {
     QWidget* widget = nullptr;
     switch (c.kind) {
     case Kind::Label: {
-        auto* label = c.selectable ? new ValueLabel(parent) : new QLabel(parent);
+        QLabel* label = nullptr;
+        if (isCovered(c, form.controls))
+            label = new CoveredLabel(parent);
+        else if (c.selectable)
+            label = new ValueLabel(parent);
+        else
+            label = new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(alignmentOf(c.align, Align::Left) | Qt::AlignTop);
@@ -218,10 +370,7 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
         label->setFocusPolicy(Qt::NoFocus);
         // Opaque in its colour, also while empty.
         label->setAutoFillBackground(true);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, colourOf(c.back.value_or(kButtonFace)));
-        palette.setColor(QPalette::WindowText, colourOf(c.fore.value_or(kButtonText)));
-        label->setPalette(palette);
+        colourLabel(label, c, form.font);
         widget = label;
         break;
     }
@@ -234,7 +383,7 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
         break;
     }
     case Kind::List: {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new ListBox(parent);
         combo->setEditable(false);
         combo->setFocusPolicy(Qt::StrongFocus);
         setColours(combo, c, QPalette::Base, QPalette::Text);
@@ -242,7 +391,7 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
         break;
     }
     case Kind::Button: {
-        auto* button = new QPushButton(qs(c.text), parent);
+        auto* button = new PushButton(qs(c.text), parent);
         button->setAutoDefault(false);
         button->setDefault(false);
         button->setFocusPolicy(Qt::StrongFocus);
@@ -251,7 +400,7 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
         break;
     }
     case Kind::Picture: {
-        widget = new PictureBox(parent, c.picture, colourOf(c.back.value_or(kButtonFace)));
+        widget = new PictureBox(parent, c.picture, c.back.value_or(kButtonFace));
         widget->setFocusPolicy(Qt::StrongFocus);
         break;
     }
@@ -304,6 +453,70 @@ Form::Form(const FormDefinition& definition) : definition_(definition)
         QWidget::setTabOrder(focusable[i - 1].second, focusable[i].second);
     if (!focusable.empty())
         firstFocus_ = focusable.front().second;
+    // Ctrl+C reaches whichever control has the focus; a selected value is copied from there.
+    for (const auto& [tab, widget] : focusable)
+        widget->installEventFilter(this);
+}
+
+void Form::colourLabels()
+{
+    for (const Control& c : definition_.controls)
+        if (c.kind == Kind::Label)
+            colourLabel(static_cast<QLabel*>(&control(c.name)), c, definition_.font);
+}
+
+bool Form::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ApplicationPaletteChange:
+        // The desktop's colours changed: scheme colours, and the readable text
+        // chosen against them, follow.
+        colourLabels();
+        update();
+        break;
+    case QEvent::Move:
+    case QEvent::WindowActivate:
+        // A window manager frames the window only after it is shown: centre
+        // the frame as a whole once its size is known.
+        if (centring_ && frameGeometry().size() != size())
+            centre();
+        if (event->type() == QEvent::WindowActivate)
+            centring_ = false;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        // A text box with a selection of its own copies that.
+        const auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!(edit && edit->hasSelectedText()) && copySelectedValue())
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Form::copySelectedValue()
+{
+    for (const ValueLabel* label : findChildren<ValueLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->hasSelectedText()) {
+            QGuiApplication::clipboard()->setText(label->selectedText());
+            return true;
+        }
+    return false;
+}
+
+void Form::centre()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(), screen->availableGeometry())
+             .topLeft());
 }
 
 void Form::paintEvent(QPaintEvent*)
@@ -317,15 +530,14 @@ void Form::load()
     Form_Load();
     loaded_ = true;
     if (definition_.placement == Placement::CentreScreen) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen)
-            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
-                                     screen->availableGeometry())
-                     .topLeft());
+        centre();  // the client area alone, until the frame is known
+        centring_ = true;
     }
     if (firstFocus_)
         firstFocus_->setFocus(Qt::OtherFocusReason);
     show();
+    if (centring_ && frameGeometry().size() != size())
+        centre();
 }
 
 QWidget& Form::control(std::string_view name) const

@@ -118,13 +118,21 @@ public:
 
 protected:
     virtual void Form_Load() {}
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void colourLabels();
+    void centre();
+    bool copySelectedValue();
+
     const FormDefinition& definition_;
     QWidget* firstFocus_ = nullptr;
     bool loaded_ = false;
+    // The window frame is known only once the desktop has framed the window.
+    bool centring_ = false;
 };
 
 // Opens the window of kind W, loading it if it is closed, or brings the open

@@ -129,3 +129,74 @@ TEST_F(Accessibility, ResultsCanBeSelectedAndCopiedButNeverTakeTheFocus)
 }
 
 }  // namespace
+
+namespace {
+
+// Drags the mouse across part of a label, from one character position to another.
+void selectWithMouse(QLabel* label, int fromX, int toX)
+{
+    const int y = label->fontMetrics().height() / 2;  // the first line: texts stand at the top
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(fromX, y));
+    QTest::mouseMove(label, QPoint(toX, y));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(toX, y));
+}
+
+TEST_F(Accessibility, CtrlCCopiesTheSelectedPartOfAResult)
+{
+    forms::Show<Frm_ChargeVelocity>();
+    type(kMain, "Txt_i", "1");
+    type(kMain, "Txt_a", "1");
+    pick(kMain, "Combo1", "Copper");
+    click(kMain, "Command1");
+
+    // Where the focus is when Ctrl+C is pressed: none of these has a selection of its own.
+    for (const char* focused : {"Txt_i", "Combo1", "Command1"}) {
+        for (const char* name : {"Lbl_z", "Lbl_v", "Lbl_v2"}) {
+            SCOPED_TRACE(std::string(name) + ", focus in " + focused);
+            auto* label = child<QLabel>(kMain, name);
+            selectWithMouse(label, label->width() / 2, label->width() - 1);
+            const QString selected = label->selectedText();
+            ASSERT_FALSE(selected.isEmpty());
+            ASSERT_LT(selected.size(), label->text().size());  // a part, not the whole value
+            QApplication::clipboard()->setText(QStringLiteral("before"));
+            QWidget* focus = child(kMain, focused);
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QApplication::clipboard()->text(), selected);
+            EXPECT_EQ(child<QLineEdit>(kMain, "Txt_i")->text(), "1");
+        }
+    }
+
+    // A new selection ends the one in the other result.
+    auto* first = child<QLabel>(kMain, "Lbl_v");
+    auto* second = child<QLabel>(kMain, "Lbl_v2");
+    selectWithMouse(first, 1, first->width() - 1);
+    selectWithMouse(second, 1, second->width() - 1);
+    EXPECT_FALSE(first->hasSelectedText());
+    EXPECT_TRUE(second->hasSelectedText());
+
+    // A text box that has a selection of its own copies that one.
+    auto* current = child<QLineEdit>(kMain, "Txt_i");
+    current->setFocus();
+    current->selectAll();
+    QTest::keyClick(current, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "1");
+}
+
+TEST_F(Accessibility, TheCoveredCodeLabelIsNotPresented)
+{
+    forms::Show<Frm_ChargeVelocity>();
+    pick(kMain, "Combo1", "Lead");
+    ASSERT_EQ(text(kMain, "Label10"), "3");
+    QAccessibleInterface* hidden = QAccessible::queryAccessibleInterface(child(kMain, "Label10"));
+    ASSERT_TRUE(hidden);
+    EXPECT_TRUE(hidden->state().invisible);
+    for (const auto kind : {QAccessible::Name, QAccessible::Value, QAccessible::Description})
+        EXPECT_EQ(hidden->text(kind), "");
+    // The label over it is presented as before.
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(child(kMain, "Lbl_z"));
+    EXPECT_FALSE(shown->state().invisible);
+    EXPECT_EQ(shown->text(QAccessible::Name), "1.32E+29");
+}
+
+}  // namespace

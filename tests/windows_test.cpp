@@ -1,6 +1,11 @@
 #include "gui_support.h"
 
 #include <QImage>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <cstdlib>
 
 #include "ui/frm_about.h"
 #include "ui/frm_chargevelocity.h"
@@ -229,6 +234,87 @@ TEST_F(Windows, MessageBoxHasOneOkNoIconAndTheApplicationTitle)
     EXPECT_EQ(box.icon, QMessageBox::NoIcon);
     EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(box.modality, Qt::ApplicationModal);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Windows, EachWindowOpensWithItsWholeFrameCentredOnTheScreen)
+{
+    for (const WindowCase& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        w.open();
+        forms::Form* form = window(w.name);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        const QRect frame = form->frameGeometry();
+        const QRect screen = form->screen()->availableGeometry();
+        ASSERT_NE(frame.size(), form->size()) << "the platform gives windows no frame to centre";
+        // Odd sizes leave one pixel more on one side.
+        EXPECT_LE(std::abs((frame.left() - screen.left()) - (screen.right() - frame.right())), 1);
+        EXPECT_LE(std::abs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())), 1);
+        closeAll();
+    }
+}
+
+TEST_F(Windows, TheListOpensBelowItsFieldInEveryStyle)
+{
+    const QString original = QApplication::style()->name();
+    for (const QString& style : QStyleFactory::keys()) {
+        SCOPED_TRACE(style.toStdString());
+        QApplication::setStyle(style);
+        forms::Show<Frm_ChargeVelocity>();
+        auto* combo = child<QComboBox>("Frm_ChargeVelocity", "Combo1");
+        // With an entry selected too: some styles would put that entry over the field.
+        for (const char* selected : {"", "Ferrous"}) {
+            if (*selected)
+                pick("Frm_ChargeVelocity", "Combo1", selected);
+            combo->showPopup();
+            QWidget* popup = combo->view()->window();
+            ASSERT_TRUE(popup->isVisible());
+            EXPECT_GE(popup->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height())).y()) << selected;
+            EXPECT_EQ(popup->geometry().left(), combo->mapToGlobal(QPoint(0, 0)).x()) << selected;
+            combo->hidePopup();
+        }
+        closeAll();
+    }
+    QApplication::setStyle(original);
+}
+
+// What pressing one button does, seen from outside.
+struct Press {
+    Opener open;
+    const char* window;
+    const char* button;
+    bool (*done)();
+};
+
+TEST_F(Windows, EnterPressesTheFocusedButton)
+{
+    const Press presses[] = {
+        {kWindows[0].open, "Frm_ChargeVelocity", "Command1", [] { return text("Frm_ChargeVelocity", "Lbl_y") == "or"; }},
+        {kWindows[0].open, "Frm_ChargeVelocity", "Command2", [] { return text("Frm_ChargeVelocity", "Combo1") == "Copper"; }},
+        {kWindows[0].open, "Frm_ChargeVelocity", "Command3", [] { return countOpen("frm_About") == 1; }},
+        {kWindows[0].open, "Frm_ChargeVelocity", "Command4", [] { return countOpen("Frm_CVT") == 1; }},
+        {kWindows[0].open, "Frm_ChargeVelocity", "Command5", [] { return countOpen("Frm_ChargeVelocity") == 0; }},
+        {kWindows[1].open, "Frm_CVT", "Command1", [] { return countOpen("Frm_CVT") == 0 && countOpen("Frm_ChargeVelocity") == 1; }},
+        {kWindows[2].open, "frm_About", "Command1", [] { return countOpen("frm_About") == 0; }},
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        for (const Press& p : presses) {
+            SCOPED_TRACE(std::string(p.window) + "." + p.button + (key == Qt::Key_Enter ? " keypad Enter" : " Return"));
+            p.open();
+            QWidget* button = child(p.window, p.button);
+            ASSERT_TRUE(button);
+            button->setFocus();
+            ASSERT_FALSE(p.done());
+            const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+            QTest::keyClick(button, key, modifiers);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(p.done());
+            closeAll();
+        }
+    }
 }
 
 }  // namespace
