@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <QAccessible>
@@ -180,26 +181,43 @@ private:
     QPixmap doubled_;
 };
 
-// A label that shows a value a student may want to paste elsewhere: the mouse
-// selects its text, and its context menu copies the selection, or the whole
-// value when nothing is selected. It still never takes the focus.
+// A label that shows a value. A selectable one is a value a student may want
+// to paste elsewhere: the mouse selects its text, and its context menu copies
+// the selection, or the whole value when nothing is selected. A spoken one is
+// said by a screen reader each time a handler writes it. Neither ever takes
+// the focus.
 class ValueLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    ValueLabel(QWidget* parent, bool selectable, bool spoken)
+        : QLabel(parent), selectable_(selectable), spoken_(spoken)
+    {
+        if (selectable)
+            setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+
+    bool isSpoken() const { return spoken_; }
+    // What a screen reader says of the value now shown; empty while none is.
+    const QString& said() const { return said_; }
+    void setSaid(const QString& said) { said_ = said; }
 
 protected:
     // One selection in a window at a time, as in a document: Ctrl+C then
     // knows which one it copies.
     void mousePressEvent(QMouseEvent* event) override
     {
-        for (ValueLabel* other : parentWidget()->findChildren<ValueLabel*>(Qt::FindDirectChildrenOnly))
-            if (other != this)
-                other->setSelection(0, 0);
+        if (selectable_)
+            for (ValueLabel* other : parentWidget()->findChildren<ValueLabel*>(Qt::FindDirectChildrenOnly))
+                if (other != this)
+                    other->setSelection(0, 0);
         QLabel::mousePressEvent(event);
     }
 
     void contextMenuEvent(QContextMenuEvent* event) override
     {
+        if (!selectable_) {
+            QLabel::contextMenuEvent(event);
+            return;
+        }
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         QAction* copy = menu->addAction(QLabel::tr("&Copy"), this, [this] {
@@ -210,6 +228,11 @@ protected:
         menu->popup(event->globalPos());
         event->accept();
     }
+
+private:
+    bool selectable_;
+    bool spoken_;
+    QString said_;
 };
 
 // A drop-down list opens below its field, whatever the style: some styles lay
@@ -281,8 +304,44 @@ public:
     QString text(QAccessible::Text) const override { return {}; }
 };
 
+// Orca says a notification whenever it shows, without moving the focus from
+// where the user is. Qt's bridge passes a changed name or description to the
+// screen reader as an object rather than as the new text, which Orca cannot
+// say; a showing notification is read afresh.
+// While it shows nothing it has no state at all, not even visible or enabled,
+// and Orca passes over such an object: Qt reports every control of a window
+// that opens as shown, and an empty notification would be read out as the
+// bare word "notification".
+class SpokenAccessible : public QAccessibleWidget {
+public:
+    explicit SpokenAccessible(ValueLabel* label) : QAccessibleWidget(label, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return said();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        if (said().isEmpty()) {
+            QAccessible::State none;
+            none.invisible = true;
+            none.disabled = true;
+            return none;
+        }
+        return QAccessibleWidget::state();
+    }
+
+private:
+    const QString& said() const { return static_cast<const ValueLabel*>(widget())->said(); }
+};
+
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
+    if (auto* label = dynamic_cast<ValueLabel*>(object); label && label->isSpoken())
+        return new SpokenAccessible(label);
     if (auto* box = dynamic_cast<PictureBox*>(object))
         return new PictureAccessible(box);
     if (auto* label = dynamic_cast<CoveredLabel*>(object))
@@ -313,6 +372,37 @@ void setColours(QWidget* widget, const Control& c, QPalette::ColorRole back, QPa
     if (c.fore)
         palette.setColor(fore, colourOf(*c.fore));
     widget->setPalette(palette);
+}
+
+QString shownText(const QWidget& widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        return label->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(&widget))
+        return list->currentIndex() < 0 ? QString() : list->currentText();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(&widget))
+        return edit->text();
+    return {};
+}
+
+// "Copper, Free Electron Density 8.47E+28", "73.7898465171192 micro meters per
+// second": the texts of the controls named before the value, then the value,
+// then those named after it; names are separated by blanks.
+QString spokenValue(const Form& form, const Control& c, const QString& value)
+{
+    const auto textsOf = [&form](std::string_view names) {
+        QStringList texts;
+        for (const QString& name : qs(names).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (QString text = shownText(form.control(name.toStdString())); !text.isEmpty())
+                texts.append(text);
+        return texts;
+    };
+    QStringList words;
+    if (const QStringList before = textsOf(c.saidBefore); !before.isEmpty())
+        words.append(before.join(QLatin1String(", ")));
+    words.append(value);
+    words.append(textsOf(c.saidAfter));
+    return words.join(QLatin1Char(' '));
 }
 
 bool contains(const Twips& outer, const Twips& inner)
@@ -357,16 +447,14 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
         QLabel* label = nullptr;
         if (isCovered(c, form.controls))
             label = new CoveredLabel(parent);
-        else if (c.selectable)
-            label = new ValueLabel(parent);
+        else if (c.selectable || c.spokenWhenWritten)
+            label = new ValueLabel(parent, c.selectable, c.spokenWhenWritten);
         else
             label = new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(alignmentOf(c.align, Align::Left) | Qt::AlignTop);
         label->setText(qs(c.text));
-        if (c.selectable)
-            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         label->setFocusPolicy(Qt::NoFocus);
         // Opaque in its colour, also while empty.
         label->setAutoFillBackground(true);
@@ -456,6 +544,22 @@ Form::Form(const FormDefinition& definition) : definition_(definition)
     // Ctrl+C reaches whichever control has the focus; a selected value is copied from there.
     for (const auto& [tab, widget] : focusable)
         widget->installEventFilter(this);
+
+    // A screen reader presents a window that opens by its caption and the
+    // control that has the focus, with that control's description: the texts
+    // the window is read by go there, in reading order.
+    std::vector<const Control*> read;
+    for (const Control& c : controls)
+        if (c.spokenAtOpen)
+            read.push_back(&c);
+    std::stable_sort(read.begin(), read.end(), [](const Control* a, const Control* b) {
+        return std::pair(a->rect.top, a->rect.left) < std::pair(b->rect.top, b->rect.left);
+    });
+    QStringList texts;
+    for (const Control* c : read)
+        texts.append(qs(c->text));
+    if (firstFocus_ && !texts.isEmpty())
+        firstFocus_->setAccessibleDescription(texts.join(QLatin1Char(' ')));
 }
 
 void Form::colourLabels()
@@ -480,8 +584,10 @@ bool Form::event(QEvent* event)
         // the frame as a whole once its size is known.
         if (centring_ && frameGeometry().size() != size())
             centre();
-        if (event->type() == QEvent::WindowActivate)
+        if (event->type() == QEvent::WindowActivate) {
             centring_ = false;
+            speak();
+        }
         break;
     default:
         break;
@@ -540,6 +646,35 @@ void Form::load()
         centre();
 }
 
+const Control& Form::row(std::string_view name) const
+{
+    for (const Control& c : definition_.controls)
+        if (c.name == name)
+            return c;
+    qFatal("%s has no control %s", qPrintable(objectName()), qPrintable(qs(name)));
+}
+
+void Form::say(QWidget& spoken)
+{
+    if (speech_.isEmpty())
+        QMetaObject::invokeMethod(this, [this] { speak(); }, Qt::QueuedConnection);
+    speech_.append(&spoken);
+}
+
+void Form::speak()
+{
+    // Said once this window is the active one again: a window becoming active
+    // is presented afresh, which would cut off what was said before it.
+    if (speech_.isEmpty() || !isActiveWindow())
+        return;
+    const QList<QPointer<QWidget>> spoken = std::exchange(speech_, {});
+    for (QWidget* widget : spoken)
+        if (widget) {
+            QAccessibleEvent shown(widget, QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&shown);
+        }
+}
+
 QWidget& Form::control(std::string_view name) const
 {
     QWidget* widget = findChild<QWidget*>(qs(name), Qt::FindDirectChildrenOnly);
@@ -580,7 +715,10 @@ QPixmap loadPicture(const QString& resource)
 
 // --- controls -------------------------------------------------------------
 
-Label::Label(const Form& form, std::string_view name) : label_(static_cast<QLabel*>(&form.control(name))) {}
+Label::Label(Form& form, std::string_view name)
+    : form_(form), row_(form.row(name)), label_(static_cast<QLabel*>(&form.control(name)))
+{
+}
 
 std::string Label::Caption() const
 {
@@ -590,6 +728,17 @@ std::string Label::Caption() const
 void Label::setCaption(std::string_view caption)
 {
     label_->setText(qs(caption));
+    if (!row_.spokenWhenWritten)
+        return;
+    auto* spoken = static_cast<ValueLabel*>(label_);
+    const bool said = !spoken->said().isEmpty();
+    spoken->setSaid(caption.empty() ? QString() : spokenValue(form_, row_, qs(caption)));
+    if (!caption.empty()) {
+        form_.say(*spoken);
+    } else if (said) {
+        QAccessibleEvent hidden(spoken, QAccessible::ObjectHide);  // nothing left to say
+        QAccessible::updateAccessibility(&hidden);
+    }
 }
 
 TextBox::TextBox(const Form& form, std::string_view name) : edit_(static_cast<QLineEdit*>(&form.control(name))) {}

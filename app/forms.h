@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -80,6 +81,13 @@ struct Control {
     std::string_view spoken = {};   // a name where nothing shown gives one (pictures)
     std::string_view description = {};
     bool selectable = false;  // a shown value the mouse can select and copy
+    // A value a screen reader says each time a handler writes it, between the
+    // texts of the controls named here, separated by blanks:
+    // "Copper, Free Electron Density 8.47E+28".
+    bool spokenWhenWritten = false;
+    std::string_view saidBefore = {};
+    std::string_view saidAfter = {};
+    bool spokenAtOpen = false;  // read out, in reading order, when its window opens
 };
 
 enum class Placement { CentreScreen };
@@ -115,6 +123,11 @@ public:
 
     // The widget of a control of this window's table, by the control's name.
     QWidget& control(std::string_view name) const;
+    const Control& row(std::string_view name) const;
+
+    // Has a screen reader say a spoken value that was just written, once the
+    // running handler has returned and this window is the active one.
+    void say(QWidget& spoken);
 
 protected:
     virtual void Form_Load() {}
@@ -127,12 +140,14 @@ private:
     void colourLabels();
     void centre();
     bool copySelectedValue();
+    void speak();
 
     const FormDefinition& definition_;
     QWidget* firstFocus_ = nullptr;
     bool loaded_ = false;
     // The window frame is known only once the desktop has framed the window.
     bool centring_ = false;
+    QList<QPointer<QWidget>> speech_;
 };
 
 // Opens the window of kind W, loading it if it is closed, or brings the open
@@ -164,11 +179,13 @@ QPixmap loadPicture(const QString& resource);
 
 class Label {
 public:
-    Label(const Form& form, std::string_view name);
+    Label(Form& form, std::string_view name);
     std::string Caption() const;
     void setCaption(std::string_view caption);
 
 private:
+    Form& form_;
+    const Control& row_;
     QLabel* label_;
 };
 

@@ -41,17 +41,19 @@ TEST_F(Accessibility, EveryControlTellsWhatItIs)
         {kMain, "Txt_a", QAccessible::EditableText, "Cross Section", "Sq.mm", "Cross Section"},
         // A list says its selected entry as its name, and its caption as its label.
         {kMain, "Combo1", QAccessible::ComboBox, "Copper", "", "Select Material"},
-        {kMain, "Lbl_z", QAccessible::StaticText, "8.47E+28", "Free Electron Density"},
-        {kMain, "Lbl_v", QAccessible::StaticText, "7.37898465171192E-05", "Velocity, meters per second"},
-        {kMain, "Lbl_v2", QAccessible::StaticText, "73.7898465171192", "Velocity, micro meters per second"},
-        {kMain, "Lbl_e", QAccessible::StaticText, "", "Error banner"},
+        // Values a screen reader says when they are written: named by what it says.
+        {kMain, "Lbl_z", QAccessible::Notification, "Copper, Free Electron Density 8.47E+28", ""},
+        {kMain, "Lbl_v", QAccessible::Notification, "7.37898465171192E-05 meters per second", ""},
+        {kMain, "Lbl_v2", QAccessible::Notification, "73.7898465171192 micro meters per second", ""},
+        {kMain, "Lbl_e", QAccessible::Notification, "", ""},
         {kMain, "Command1", QAccessible::Button, "Solve", ""},
         {kMain, "Command5", QAccessible::Button, "Exit", ""},
         {kMain, "Picture1", QAccessible::Graphic, "Quorvane logo", ""},
         {kMain, "Label7", QAccessible::StaticText, "Electron Charge Velocity", ""},
         {"Frm_CVT", "Command1", QAccessible::Button, "Main page", ""},
-        {"Frm_CVT", "Picture1", QAccessible::Graphic, "Quorvane logo", ""},
-        {"frm_About", "Picture1", QAccessible::Graphic, "Quorvane logo", ""},
+        // What has the focus when a window opens tells the texts the window is read by.
+        {"Frm_CVT", "Picture1", QAccessible::Graphic, "Quorvane logo", "What is Charge Velocity"},
+        {"frm_About", "Picture1", QAccessible::Graphic, "Quorvane logo", "Keldora Made by Quorvane 2026 www.quorvane.example"},
         {"frm_About", "Command1", QAccessible::Button, "Close", ""},
     };
     for (const Spoken& s : cases) {
@@ -69,12 +71,16 @@ TEST_F(Accessibility, EveryControlTellsWhatItIs)
         EXPECT_EQ(labels, s.labelledBy);
     }
 
-    // The banner reads out what it shows once a mistake raised it.
+    // A spoken value that shows nothing is not there for a screen reader; the
+    // banner is there once a mistake raised it.
+    QAccessibleInterface* banner = QAccessible::queryAccessibleInterface(child(kMain, "Lbl_e"));
+    EXPECT_TRUE(banner->state().invisible);
     click(kMain, "Command2");
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(child(kMain, "Lbl_v"))->state().invisible);
     type(kMain, "Txt_i", "0");
     click(kMain, "Command1");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(child(kMain, "Lbl_e"))->text(QAccessible::Name).toStdString(),
-              "OOOps..A Mistake !");
+    EXPECT_FALSE(banner->state().invisible);
+    EXPECT_EQ(banner->text(QAccessible::Name).toStdString(), "OOOps..A Mistake !");
 }
 
 TEST_F(Accessibility, ResultsCanBeSelectedAndCopiedButNeverTakeTheFocus)
@@ -196,7 +202,7 @@ TEST_F(Accessibility, TheCoveredCodeLabelIsNotPresented)
     // The label over it is presented as before.
     QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(child(kMain, "Lbl_z"));
     EXPECT_FALSE(shown->state().invisible);
-    EXPECT_EQ(shown->text(QAccessible::Name), "1.32E+29");
+    EXPECT_EQ(shown->text(QAccessible::Name).toStdString(), "Lead, Free Electron Density 1.32E+29");
 }
 
 }  // namespace

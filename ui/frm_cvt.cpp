@@ -36,7 +36,7 @@ constexpr Control kControls[] = {
     {.name = "Label4", .kind = Kind::Label, .text = "=", .rect = {840, 2460, 615, 495}, .font = kFormula, .tab = 4},
     {.name = "Label3", .kind = Kind::Label, .text = "v", .rect = {300, 2460, 375, 615}, .font = kFormula, .tab = 3},
     {.name = "Label2", .kind = Kind::Label, .text = "The Speed of an Electron  charge drifting in a conductor is called the Charge Velocity. It is a very low figure in the range of  a  fraction of a meter per second along a conductor.", .rect = {180, 900, 7395, 1035}, .font = {12}, .tab = 2},
-    {.name = "Label1", .kind = Kind::Label, .text = "What is Charge Velocity", .rect = {240, 180, 6555, 555}, .font = {18, Weight::Bold}, .tab = 1},
+    {.name = "Label1", .kind = Kind::Label, .text = "What is Charge Velocity", .rect = {240, 180, 6555, 555}, .font = {18, Weight::Bold}, .tab = 1, .spokenAtOpen = true},
 };
 
 constexpr FormDefinition kDefinition{
