@@ -283,12 +283,6 @@ TEST(NumberOfText, ReadsEveryCodeTheWindowWrites)
 
 // --- solve -----------------------------------------------------------------
 
-TEST(Solve, ElectronChargeIsTenToTheMinus19TimesOnePointSix)
-{
-    EXPECT_EQ(bitsOf(std::pow(10.0, -19.0) * 1.6), 0x3C079CA10C924224u);
-    EXPECT_EQ(bitsOf(1.6e-19) + 1, 0x3C079CA10C924224u);
-}
-
 constexpr const char* kNone = nullptr;  // label left unchanged
 
 struct SolveCase {
@@ -299,6 +293,22 @@ struct SolveCase {
     const char* velocity;
     const char* microVelocity;  // kNone: unchanged
 };
+
+void expectVelocities(const SolveCase& c)
+{
+    const SolveOutcome outcome = solve({c.current, c.crossSection, c.material, c.density});
+    EXPECT_EQ(outcome.velocityText, c.velocity);
+    if (c.microVelocity)
+        EXPECT_EQ(outcome.microVelocityText, std::optional<std::string>(c.microVelocity));
+    else
+        EXPECT_FALSE(outcome.microVelocityText);
+}
+
+TEST(Solve, ElectronChargeIsTenToTheMinus19TimesOnePointSix)
+{
+    // The literal 1.6e-19, one unit in the last place lower, shows 7.37898465171193E-05 and 73.7898465171193.
+    expectVelocities({"1", "1", "Copper", "8.47E+28", "7.37898465171192E-05", "73.7898465171192"});
+}
 
 TEST(Solve, VelocitiesToTheLastDigit)
 {
@@ -343,11 +353,16 @@ TEST(Solve, VelocitiesToTheLastDigit)
 
 TEST(Solve, OtherGroupingsWouldMissTheLastDigit)
 {
-    // Guards the order of operations: each alternative shows a different last digit.
-    const double e = std::pow(10.0, -19.0) * 1.6;
-    EXPECT_EQ(textOfNumber((1 / ((8.47e28 * 1.6e-19) * 1)) * 1e6 * 1e6), "73.7898465171193");
-    EXPECT_EQ(textOfNumber(9 * 1e6 / (*valueOfText("1.81E+29") * e * 4) * 1e6), "77.6933701657458");
-    EXPECT_EQ(textOfNumber((1 / (5.9e28 * (e * 1.5))) * 1e6 * 1e6), "70.6214689265537");
+    const SolveCase cases[] = {
+        // I × 10^6 ÷ (n × e × A), or A turned into square metres first, shows 77.6933701657458.
+        {"9", "4", "Aluminium", "1.81E+29", "7.76933701657459E-05", "77.6933701657459"},
+        // I ÷ (n × (e × A)), or I ÷ (n × e) ÷ A, shows 7.06214689265537E-05 and 70.6214689265537.
+        {"1", "1.5", "Gold", "5.9E+28", "7.06214689265536E-05", "70.6214689265536"},
+    };
+    for (const SolveCase& c : cases) {
+        SCOPED_TRACE(c.material);
+        expectVelocities(c);
+    }
 }
 
 struct MistakeCase {
