@@ -119,6 +119,7 @@ TEST(TextOfNumber, FifteenDigitGeneralForm)
         {12.5, "12.5"},
         {1e100, "1E+100"},
         {-2.5e-7, "-2.5E-07"},
+        {1e-10, "1E-10"},
     };
     for (const NumberText& c : cases)
         EXPECT_EQ(textOfNumber(c.value), c.text) << c.text;
@@ -223,8 +224,8 @@ TEST(ValueOfText, SignedZeros)
 
 TEST(ValueOfText, NoValueOnlyBeyondTheDoubleRange)
 {
-    for (const char* text : {"1E400", "-1E400", "1e309", "1 E 400", "&H100000000", "&O77777777777777",
-                             "99999999999999999999999999999999999E300"})
+    for (const char* text : {"1E400", "-1E400", "1e309", "1 E 400", "&H100000000", "&H10000000000000000",
+                             "&O77777777777777", "99999999999999999999999999999999999E300"})
         EXPECT_FALSE(valueOfText(text)) << text;
     EXPECT_TRUE(valueOfText("1.7976931348623157E308"));
 }
@@ -245,6 +246,8 @@ TEST(ValueOfText, LongDigitStringsAreReadOverAllTheirDigits)
     EXPECT_EQ(*valueOfText(std::string(100000, '0') + "42"), 42);
     EXPECT_FALSE(valueOfText("1" + std::string(400, '0')));
     EXPECT_EQ(*valueOfText("0." + std::string(400, '0') + "1E+401"), 1);
+    // About 1E-351: an underflow, though its exponent is positive.
+    EXPECT_EQ(valueOfText("0." + std::string(400, '0') + "1E+50"), std::optional<double>(0.0));
 }
 
 TEST(ValueOfText, AShownTextReadsBackToTheNumberItShows)
