@@ -95,6 +95,11 @@ const Scenario kScenarios[] = {
       retype("Txt_a", "1E-10"), kSolve},
      {},
      {{"Lbl_v", "7.37898465171192E+305"}, {"Lbl_v2", "73.7898465171192"}}},
+    {"an overflow of the velocity's last step empties it and zeroes the micro velocity",
+     {typeIn("Txt_i", "1"), typeIn("Txt_a", "1"), pickEntry("Copper"), kSolve, retype("Txt_i", "1E300"),
+      retype("Txt_a", "1E-13"), kSolve},
+     {},
+     {{"Lbl_v", ""}, {"Lbl_v2", "0"}, {"Lbl_y", "or"}}},
     {"a current beyond the double range",
      {typeIn("Txt_i", "1E400"), typeIn("Txt_a", "1"), pickEntry("Copper"), kSolve},
      {},
@@ -172,24 +177,48 @@ TEST_F(MainWindow, Scenarios)
 TEST_F(MainWindow, BannerAndResultsWaitForTheLastMessageBox)
 {
     forms::Show<Frm_ChargeVelocity>();
-    type(kMain, "Txt_i", "0");
-    type(kMain, "Txt_a", "0");
+    const auto labels = [] {
+        return text(kMain, "Lbl_e") + "|" + text(kMain, "Lbl_v") + "|" + text(kMain, "Lbl_v2") + "|" +
+               text(kMain, "Lbl_y");
+    };
     std::vector<std::string> whileOpen;
     QTimer spy;
     spy.setInterval(1);
     QObject::connect(&spy, &QTimer::timeout, [&] {
         if (QApplication::activeModalWidget())
-            whileOpen.push_back(text(kMain, "Lbl_e") + "|" + text(kMain, "Lbl_y"));
+            whileOpen.push_back(labels());
     });
-    spy.start();
+    // While any box of a press is open, the labels still show what the press before left.
+    const auto pressSolve = [&](std::size_t boxCount, const std::string& before, const std::string& after) {
+        SCOPED_TRACE(after);
+        boxes.seen.clear();
+        whileOpen.clear();
+        spy.start();
+        click(kMain, "Command1");
+        spy.stop();
+        ASSERT_EQ(boxes.seen.size(), boxCount);
+        ASSERT_FALSE(whileOpen.empty());
+        for (const std::string& state : whileOpen)
+            EXPECT_EQ(state, before);
+        EXPECT_EQ(labels(), after);
+    };
+
+    // Fresh window, no material: three boxes, then the banner, "0" and "or".
+    type(kMain, "Txt_i", "0");
+    type(kMain, "Txt_a", "0");
+    pressSolve(3, "|||", kBanner + "||0|or");
+
+    // Zero inputs with copper after a good press: two boxes, over velocities that the press empties and zeroes.
+    click(kMain, "Command2");
+    type(kMain, "Txt_i", "1");
+    type(kMain, "Txt_a", "1");
     click(kMain, "Command1");
-    spy.stop();
-    ASSERT_EQ(boxes.seen.size(), 3u);
-    ASSERT_FALSE(whileOpen.empty());
-    for (const std::string& state : whileOpen)
-        EXPECT_EQ(state, "|");
-    EXPECT_EQ(text(kMain, "Lbl_e"), kBanner);
-    EXPECT_EQ(text(kMain, "Lbl_y"), "or");
+    ASSERT_EQ(text(kMain, "Lbl_v2"), "73.7898465171192");
+    child<QLineEdit>(kMain, "Txt_i")->clear();
+    child<QLineEdit>(kMain, "Txt_a")->clear();
+    type(kMain, "Txt_i", "0");
+    type(kMain, "Txt_a", "0");
+    pressSolve(2, "|7.37898465171192E-05|73.7898465171192|or", kBanner + "||0|or");
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ TEST(TextOfNumber, FifteenDigitGeneralForm)
         {12.5, "12.5"},
         {1e100, "1E+100"},
         {-2.5e-7, "-2.5E-07"},
+        {1e-10, "1E-10"},
     };
     for (const NumberText& c : cases)
         EXPECT_EQ(textOfNumber(c.value), c.text) << c.text;
@@ -223,8 +224,8 @@ TEST(ValueOfText, SignedZeros)
 
 TEST(ValueOfText, NoValueOnlyBeyondTheDoubleRange)
 {
-    for (const char* text : {"1E400", "-1E400", "1e309", "1 E 400", "&H100000000", "&O77777777777777",
-                             "99999999999999999999999999999999999E300"})
+    for (const char* text : {"1E400", "-1E400", "1e309", "1 E 400", "&H100000000", "&H10000000000000000",
+                             "&O77777777777777", "99999999999999999999999999999999999E300"})
         EXPECT_FALSE(valueOfText(text)) << text;
     EXPECT_TRUE(valueOfText("1.7976931348623157E308"));
 }
@@ -245,6 +246,8 @@ TEST(ValueOfText, LongDigitStringsAreReadOverAllTheirDigits)
     EXPECT_EQ(*valueOfText(std::string(100000, '0') + "42"), 42);
     EXPECT_FALSE(valueOfText("1" + std::string(400, '0')));
     EXPECT_EQ(*valueOfText("0." + std::string(400, '0') + "1E+401"), 1);
+    // About 1E-351: an underflow, though its exponent is positive.
+    EXPECT_EQ(valueOfText("0." + std::string(400, '0') + "1E+50"), std::optional<double>(0.0));
 }
 
 TEST(ValueOfText, AShownTextReadsBackToTheNumberItShows)
@@ -283,12 +286,6 @@ TEST(NumberOfText, ReadsEveryCodeTheWindowWrites)
 
 // --- solve -----------------------------------------------------------------
 
-TEST(Solve, ElectronChargeIsTenToTheMinus19TimesOnePointSix)
-{
-    EXPECT_EQ(bitsOf(std::pow(10.0, -19.0) * 1.6), 0x3C079CA10C924224u);
-    EXPECT_EQ(bitsOf(1.6e-19) + 1, 0x3C079CA10C924224u);
-}
-
 constexpr const char* kNone = nullptr;  // label left unchanged
 
 struct SolveCase {
@@ -299,6 +296,22 @@ struct SolveCase {
     const char* velocity;
     const char* microVelocity;  // kNone: unchanged
 };
+
+void expectVelocities(const SolveCase& c)
+{
+    const SolveOutcome outcome = solve({c.current, c.crossSection, c.material, c.density});
+    EXPECT_EQ(outcome.velocityText, c.velocity);
+    if (c.microVelocity)
+        EXPECT_EQ(outcome.microVelocityText, std::optional<std::string>(c.microVelocity));
+    else
+        EXPECT_FALSE(outcome.microVelocityText);
+}
+
+TEST(Solve, ElectronChargeIsTenToTheMinus19TimesOnePointSix)
+{
+    // The literal 1.6e-19, one unit in the last place lower, shows 7.37898465171193E-05 and 73.7898465171193.
+    expectVelocities({"1", "1", "Copper", "8.47E+28", "7.37898465171192E-05", "73.7898465171192"});
+}
 
 TEST(Solve, VelocitiesToTheLastDigit)
 {
@@ -326,6 +339,8 @@ TEST(Solve, VelocitiesToTheLastDigit)
         {"1", "1E-400", "Copper", "8.47E+28", "", "0"},
         {"1", "1", "Copper", "1E308", "6.25E-284", "6.25E-278"},
         {"1", "1E308", "Copper", "1E308", "", "0"},
+        // n × e, × A and I ÷ stay finite; only the last × 10^6 overflows.
+        {"1E300", "1E-13", "Copper", "8.47E+28", "", "0"},
     };
     for (const SolveCase& c : cases) {
         SCOPED_TRACE(std::string(c.current) + " | " + c.crossSection + " | " + c.density);
@@ -343,11 +358,16 @@ TEST(Solve, VelocitiesToTheLastDigit)
 
 TEST(Solve, OtherGroupingsWouldMissTheLastDigit)
 {
-    // Guards the order of operations: each alternative shows a different last digit.
-    const double e = std::pow(10.0, -19.0) * 1.6;
-    EXPECT_EQ(textOfNumber((1 / ((8.47e28 * 1.6e-19) * 1)) * 1e6 * 1e6), "73.7898465171193");
-    EXPECT_EQ(textOfNumber(9 * 1e6 / (*valueOfText("1.81E+29") * e * 4) * 1e6), "77.6933701657458");
-    EXPECT_EQ(textOfNumber((1 / (5.9e28 * (e * 1.5))) * 1e6 * 1e6), "70.6214689265537");
+    const SolveCase cases[] = {
+        // I × 10^6 ÷ (n × e × A), or A turned into square metres first, shows 77.6933701657458.
+        {"9", "4", "Aluminium", "1.81E+29", "7.76933701657459E-05", "77.6933701657459"},
+        // I ÷ (n × (e × A)), or I ÷ (n × e) ÷ A, shows 7.06214689265537E-05 and 70.6214689265537.
+        {"1", "1.5", "Gold", "5.9E+28", "7.06214689265536E-05", "70.6214689265536"},
+    };
+    for (const SolveCase& c : cases) {
+        SCOPED_TRACE(c.material);
+        expectVelocities(c);
+    }
 }
 
 struct MistakeCase {

@@ -148,7 +148,10 @@ protected:
     }
 };
 
-TEST_F(Soak, RandomUseKeepsTheWindowsConsistent)
+// Every Solve press is compared with what solve itself gives for the texts on
+// screen, so this checks how the windows are wired to the core (texts handed
+// in, outcome shown, banner kept), never the core's own results.
+TEST_F(Soak, RandomUseKeepsTheWindowsWiredToTheCore)
 {
     const int events = fromEnvironment("KELDORA_SOAK_EVENTS", 3000);
     forms::Show<Frm_ChargeVelocity>();

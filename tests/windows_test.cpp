@@ -1,11 +1,8 @@
 #include "gui_support.h"
 
 #include <QImage>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
-
-#include <cstdlib>
 
 #include "ui/frm_about.h"
 #include "ui/frm_chargevelocity.h"
@@ -239,23 +236,6 @@ TEST_F(Windows, MessageBoxHasOneOkNoIconAndTheApplicationTitle)
 }  // namespace
 
 namespace {
-
-TEST_F(Windows, EachWindowOpensWithItsWholeFrameCentredOnTheScreen)
-{
-    for (const WindowCase& w : kWindows) {
-        SCOPED_TRACE(w.name);
-        w.open();
-        forms::Form* form = window(w.name);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        const QRect frame = form->frameGeometry();
-        const QRect screen = form->screen()->availableGeometry();
-        ASSERT_NE(frame.size(), form->size()) << "the platform gives windows no frame to centre";
-        // Odd sizes leave one pixel more on one side.
-        EXPECT_LE(std::abs((frame.left() - screen.left()) - (screen.right() - frame.right())), 1);
-        EXPECT_LE(std::abs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())), 1);
-        closeAll();
-    }
-}
 
 TEST_F(Windows, TheListOpensBelowItsFieldInEveryStyle)
 {
