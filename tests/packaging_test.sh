@@ -105,6 +105,34 @@ check "metainfo launchable names the desktop entry" \
 check "metainfo release is $version" \
     grep -qF "<release version=\"$version\" " "$metainfo"
 
+# The copyright file is machine-readable: every licence a Files paragraph names
+# has its own paragraph, and MIT's is LICENSE's text word for word.
+copyright=$usr/share/doc/keldora/copyright
+licences_named() {
+    awk -v RS= '/^Files:/ { n = split($0, line, "\n")
+        for (i = 1; i <= n; i++) if (sub(/^License: /, "", line[i])) print line[i] }' "$copyright" | sort -u
+}
+licences_given() {
+    awk -v RS= '/^License: / { split($0, line, "\n"); sub(/^License: /, "", line[1]); print line[1] }' \
+        "$copyright" | sort -u
+}
+copyright_complete() {
+    head -n 1 "$copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
+    awk -v RS= '/^Files: \*\n/ { found = 1 } END { exit !found }' "$copyright" &&
+    [ -n "$(licences_named)" ] &&
+    { [ "$(licences_named)" = "$(licences_given)" ] ||
+      { diff <(licences_named) <(licences_given); false; }; }
+}
+mit_text_is_licence() {
+    diff <(sed -n '/^Permission/,$p' "$src/LICENSE") \
+         <(awk -v RS= 'index($0, "License: MIT\n") == 1' "$copyright" | sed '1d; s/^ //; s/^\.$//')
+}
+check "copyright file installed" test -f "$copyright"
+check "copyright file names a licence paragraph for every licence it uses" copyright_complete
+check "copyright file holds LICENSE's MIT text" mit_text_is_licence
+check "metainfo project_license is MIT" \
+    grep -qxF '  <project_license>MIT</project_license>' "$metainfo"
+
 # --- Windows version resource ----------------------------------------------
 rc=$build/packaging/keldora.rc
 rc_strings() {
