@@ -214,5 +214,25 @@ dpkg-deb -x "$deb" "$extracted" 2>/dev/null
 check "extracted package has an executable usr/bin/Keldora" \
     is_elf_executable "$extracted/usr/bin/Keldora"
 
+# Hardening as the shipped binary carries it: position-independent, every
+# symbol bound at start-up behind a read-only GOT, and a stack protector.
+binary=$extracted/usr/bin/Keldora
+bound_now_pie() {
+    local dynamic
+    dynamic=$(readelf -d "$1" 2>/dev/null)
+    grep -qE '\(FLAGS\) .*\<BIND_NOW\>' <<<"$dynamic" &&
+    grep -qE '\(FLAGS_1\) .*\<NOW\>' <<<"$dynamic" &&
+    grep -qE '\(FLAGS_1\) .*\<PIE\>' <<<"$dynamic"
+}
+has_relro() {
+    readelf -lW "$1" 2>/dev/null | grep -qw GNU_RELRO
+}
+stack_protected() {
+    readelf --dyn-syms -W "$1" 2>/dev/null | grep -q ' __stack_chk_fail@'
+}
+check "Keldora is a PIE with every symbol bound now" bound_now_pie "$binary"
+check "Keldora has a read-only relocation segment" has_relro "$binary"
+check "Keldora has a stack protector" stack_protected "$binary"
+
 echo "packaging: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
