@@ -133,6 +133,110 @@ check "copyright file holds LICENSE's MIT text" mit_text_is_licence
 check "metainfo project_license is MIT" \
     grep -qxF '  <project_license>MIT</project_license>' "$metainfo"
 
+# --- Changelog -----------------------------------------------------------------
+changelog=$usr/share/doc/keldora/changelog.gz
+# gzip -n: flags and time in the header are all zero, so rebuilding the same
+# text gives the same bytes.
+gzip_without_name_or_time() {
+    gzip -t "$1" && [ "$(od -An -tx1 -j3 -N5 "$1" | tr -d ' \n')" = 0000000000 ]
+}
+changelog_field() {
+    dpkg-parsechangelog -l "$scratch/changelog" -S "$1" 2>/dev/null
+}
+changelog_parses() {
+    zcat "$changelog" >"$scratch/changelog" &&
+    [ "$(changelog_field Source)" = keldora ] &&
+    [ "$(changelog_field Version)" = "$version" ] &&
+    [ "$(changelog_field Distribution)" = unstable ] &&
+    [ "$(changelog_field Maintainer)" = "$maintainer" ] &&
+    [ "$(changelog_field Date)" = "Fri, 18 Dec 2026 12:00:00 +0000" ]
+}
+check "changelog.gz installed" test -f "$changelog"
+check "changelog.gz has no name or time in its header" gzip_without_name_or_time "$changelog"
+check "changelog.gz is a Debian changelog of keldora $version by its maintainer" changelog_parses
+check "metainfo release $version is dated as the changelog" \
+    grep -qF "<release version=\"$version\" date=\"2026-12-18\">" "$metainfo"
+
+# The conversion, on a CHANGELOG.md with two releases, text that CMake lists
+# and XML would mangle, and an item too long for one line.
+fixture=$scratch/changelog-fixture
+mkdir -p "$fixture"
+cat >"$fixture/CHANGELOG.md" <<'EOF_MD'
+# Changelog
+
+A preamble, which belongs to no release.
+
+## 1.01 (2027-03-01)
+
+- A cross-section of 1E+400 [sq.mm]; "infinite" & < 0 are refused.
+- An item long enough that the Debian changelog has to break it into two lines at a space.
+
+## 1.00 (2024-02-29)
+
+The first
+paragraph.
+
+- An item
+  over two lines.
+EOF_MD
+cat >"$fixture/expected-changelog" <<'EOF_DEB'
+keldora (1.01) unstable; urgency=medium
+
+  * A cross-section of 1E+400 [sq.mm]; "infinite" & < 0 are refused.
+  * An item long enough that the Debian changelog has to break it into two lines
+    at a space.
+
+ -- Quorvane <packages@quorvane.example>  Mon, 01 Mar 2027 12:00:00 +0000
+
+keldora (1.00) unstable; urgency=medium
+
+  The first paragraph.
+
+  * An item over two lines.
+
+ -- Quorvane <packages@quorvane.example>  Thu, 29 Feb 2024 12:00:00 +0000
+EOF_DEB
+cat >"$fixture/expected-releases.xml" <<'EOF_XML'
+    <release version="1.01" date="2027-03-01">
+      <description>
+        <ul>
+          <li>A cross-section of 1E+400 [sq.mm]; "infinite" &amp; &lt; 0 are refused.</li>
+          <li>An item long enough that the Debian changelog has to break it into two lines at a space.</li>
+        </ul>
+      </description>
+    </release>
+    <release version="1.00" date="2024-02-29">
+      <description>
+        <p>The first paragraph.</p>
+        <ul>
+          <li>An item over two lines.</li>
+        </ul>
+      </description>
+    </release>
+EOF_XML
+convert_changelog() {
+    cmake "-DCHANGELOG=$1" "-DOUTPUT=$fixture/changelog.gz" -DPACKAGE=keldora \
+        "-DMAINTAINER=$maintainer" -DGZIP=gzip -P "$src/packaging/changelog.cmake"
+}
+fixture_changelog_exact() {
+    convert_changelog "$fixture/CHANGELOG.md" >"$fixture/cmake.log" 2>&1 || { cat "$fixture/cmake.log"; return 1; }
+    diff "$fixture/expected-changelog" <(zcat "$fixture/changelog.gz")
+}
+fixture_releases_exact() {
+    printf '%s\n' "include(\"$src/packaging/changelog.cmake\")" \
+        "keldora_read_changelog(\"$fixture/CHANGELOG.md\" METAINFO releases)" \
+        "file(WRITE \"$fixture/releases.xml\" \"\${releases}\")" >"$fixture/releases.cmake"
+    cmake -P "$fixture/releases.cmake" && diff "$fixture/expected-releases.xml" "$fixture/releases.xml"
+}
+heading_without_date_refused() {
+    printf '## 1.02\n\n- Something.\n' >"$fixture/undated.md"
+    ! convert_changelog "$fixture/undated.md" >"$fixture/undated.log" 2>&1 &&
+    tr -s ' \n' '  ' <"$fixture/undated.log" | grep -qF 'undated.md:1: a release heading is'
+}
+check "CHANGELOG.md becomes this Debian changelog, word for word" fixture_changelog_exact
+check "CHANGELOG.md becomes these metainfo releases, word for word" fixture_releases_exact
+check "a release heading without a date stops the build" heading_without_date_refused
+
 # --- Windows version resource ----------------------------------------------
 rc=$build/packaging/keldora.rc
 rc_strings() {
