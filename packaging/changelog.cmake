@@ -12,11 +12,10 @@
 #     the further ones indented.
 #
 # Included, it defines keldora_read_changelog().  Run as a script, it writes
-# the Debian changelog, compressed with gzip -n -9 so that the same text gives
-# the same bytes:
+# the Debian changelog:
 #
-#   cmake -DCHANGELOG=<CHANGELOG.md> -DOUTPUT=<changelog.gz> -DPACKAGE=<name>
-#         -DMAINTAINER=<name <address>> -DGZIP=<gzip> -P changelog.cmake
+#   cmake -DCHANGELOG=<CHANGELOG.md> -DOUTPUT=<changelog> -DPACKAGE=<name>
+#         -DMAINTAINER=<name <address>> -P changelog.cmake
 
 # Debian wants lines of at most 80 characters: two or four of indent, then this.
 set(_keldora_changelog_width 76)
@@ -217,20 +216,12 @@ function(keldora_read_changelog source)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-    foreach(variable CHANGELOG OUTPUT PACKAGE MAINTAINER GZIP)
+    foreach(variable CHANGELOG OUTPUT PACKAGE MAINTAINER)
         if(NOT DEFINED ${variable})
             message(FATAL_ERROR "changelog.cmake: -D${variable}=... is missing")
         endif()
     endforeach()
     keldora_read_changelog("${CHANGELOG}" PACKAGE "${PACKAGE}" MAINTAINER "${MAINTAINER}"
                            DEBIAN text)
-    get_filename_component(directory "${OUTPUT}" DIRECTORY)
-    get_filename_component(name "${OUTPUT}" NAME_WE)
-    set(plain "${directory}/${name}")
-    file(WRITE "${plain}" "${text}")
-    execute_process(COMMAND "${GZIP}" -n -9 -c
-                    INPUT_FILE "${plain}" OUTPUT_FILE "${OUTPUT}" RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "gzip failed on ${plain}: ${status}")
-    endif()
+    file(WRITE "${OUTPUT}" "${text}")
 endif()

@@ -133,6 +133,50 @@ check "copyright file holds LICENSE's MIT text" mit_text_is_licence
 check "metainfo project_license is MIT" \
     grep -qxF '  <project_license>MIT</project_license>' "$metainfo"
 
+# --- The lower-case command and the manual page ----------------------------------
+man1=$usr/share/man/man1
+# The link must be relative, so it holds wherever the tree is installed.
+links_to() {
+    [ -L "$1" ] && [ "$(readlink "$1")" = "$2" ] && [ "$1" -ef "$(dirname "$1")/$2" ]
+}
+check "bin/keldora links to Keldora" links_to "$usr/bin/keldora" Keldora
+check "man1/keldora.1.gz links to Keldora.1.gz" links_to "$man1/keldora.1.gz" Keldora.1.gz
+check "metainfo provides both commands" \
+    eval 'grep -qxF "    <binary>Keldora</binary>" "$metainfo" && grep -qxF "    <binary>keldora</binary>" "$metainfo"'
+
+# man reports roff's warnings on stderr; a page that renders cleanly prints none.
+renders_cleanly() {
+    local warnings
+    warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$1" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || { printf '%s\n' "$warnings"; return 1; }
+}
+rendered() {
+    MANWIDTH=80 man -E UTF-8 -l "$1" 2>/dev/null | col -b
+}
+has_sections() {
+    local headings
+    headings=$(rendered "$1" | grep -E '^[A-Z][A-Z ]+$' | tr '\n' ' ')
+    [ "$headings" = "NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES SEE ALSO " ] ||
+        { echo "sections: $headings"; return 1; }
+}
+names_both_commands() {
+    rendered "$1" | grep -qxE ' +Keldora, keldora - drift velocity of the free electrons in a wire' &&
+    rendered "$1" | sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' | grep -qxE ' +Keldora' &&
+    rendered "$1" | sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' | grep -qxE ' +keldora'
+}
+says_what_it_reads() {
+    local page
+    page=$(rendered "$1")
+    grep -qF 'ignores every argument' <<<"$page" &&
+    grep -qxE ' +QT_QPA_PLATFORM' <<<"$page" && grep -qxE ' +QT_SCALE_FACTOR' <<<"$page" &&
+    grep -qxE ' +/usr/bin/Keldora' <<<"$page"
+}
+check "Keldora.1.gz renders without a warning" renders_cleanly "$man1/Keldora.1.gz"
+check "manual page has its sections in order" has_sections "$man1/Keldora.1.gz"
+check "manual page names both commands" names_both_commands "$man1/keldora.1.gz"
+check "manual page tells the arguments, the environment and the files" \
+    says_what_it_reads "$man1/Keldora.1.gz"
+
 # --- Changelog -----------------------------------------------------------------
 changelog=$usr/share/doc/keldora/changelog.gz
 # gzip -n: flags and time in the header are all zero, so rebuilding the same
@@ -215,12 +259,12 @@ cat >"$fixture/expected-releases.xml" <<'EOF_XML'
     </release>
 EOF_XML
 convert_changelog() {
-    cmake "-DCHANGELOG=$1" "-DOUTPUT=$fixture/changelog.gz" -DPACKAGE=keldora \
-        "-DMAINTAINER=$maintainer" -DGZIP=gzip -P "$src/packaging/changelog.cmake"
+    cmake "-DCHANGELOG=$1" "-DOUTPUT=$fixture/changelog" -DPACKAGE=keldora \
+        "-DMAINTAINER=$maintainer" -P "$src/packaging/changelog.cmake"
 }
 fixture_changelog_exact() {
     convert_changelog "$fixture/CHANGELOG.md" >"$fixture/cmake.log" 2>&1 || { cat "$fixture/cmake.log"; return 1; }
-    diff "$fixture/expected-changelog" <(zcat "$fixture/changelog.gz")
+    diff "$fixture/expected-changelog" "$fixture/changelog"
 }
 fixture_releases_exact() {
     printf '%s\n' "include(\"$src/packaging/changelog.cmake\")" \
@@ -293,7 +337,7 @@ depends_on() {
     depends_names | grep -qx "$1"
 }
 contains() {
-    dpkg-deb -c "$deb" 2>/dev/null | awk '{ print $NF }' | grep -qxF "$1"
+    dpkg-deb -c "$deb" 2>/dev/null | awk '{ print $6 }' | grep -qxF "$1"
 }
 echo "Depends: $(field Depends)"
 check "Package is keldora" test "$(field Package)" = keldora
@@ -317,6 +361,12 @@ extracted=$scratch/extracted
 dpkg-deb -x "$deb" "$extracted" 2>/dev/null
 check "extracted package has an executable usr/bin/Keldora" \
     is_elf_executable "$extracted/usr/bin/Keldora"
+check "extracted package's usr/bin/keldora links to Keldora" \
+    links_to "$extracted/usr/bin/keldora" Keldora
+check "package holds the manual page and its link" \
+    eval 'contains ./usr/share/man/man1/Keldora.1.gz && contains ./usr/share/man/man1/keldora.1.gz'
+check "package holds the copyright file and the changelog" \
+    eval 'contains ./usr/share/doc/keldora/copyright && contains ./usr/share/doc/keldora/changelog.gz'
 
 # Hardening as the shipped binary carries it: position-independent, every
 # symbol bound at start-up behind a read-only GOT, and a stack protector.
