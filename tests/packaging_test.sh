@@ -344,16 +344,23 @@ check "Package is keldora" test "$(field Package)" = keldora
 check "Version is $version" test "$(field Version)" = "$version"
 check "Maintainer is $maintainer" test "$(field Maintainer)" = "$maintainer"
 # A description set from a CMake list comes out with ';' between its parts.
+# Debian wants the long text in lines of at most 80 characters.
 description_clean() {
     local text
     text=$(field Description)
     [ "$(printf '%s\n' "$text" | head -n 1)" = "drift velocity of the free electrons in a wire" ] &&
-    [ "$(printf '%s\n' "$text" | wc -l)" -ge 2 ] &&
-    ! printf '%s\n' "$text" | grep -q ';'
+    [ "$(printf '%s\n' "$text" | wc -l)" -ge 4 ] &&
+    ! printf '%s\n' "$text" | grep -q ';' &&
+    ! printf '%s\n' "$text" | awk 'length($0) > 80 { print "too long: " $0; bad = 1 } END { exit !bad }'
 }
 check "Description has the summary and a clean long text" description_clean
 check "Depends names libqt6widgets6" depends_on libqt6widgets6
 check "Depends names libc6" depends_on libc6
+check "Depends names qt6-qpa-plugins" depends_on qt6-qpa-plugins
+# The windows are laid out for these faces.
+check "Depends names fonts-liberation2 | fonts-liberation" depends_on "fonts-liberation2 | fonts-liberation"
+check "Depends names fonts-dejavu-core" depends_on fonts-dejavu-core
+check "Recommends qt6-wayland" test "$(field Recommends)" = qt6-wayland
 check "package holds ./usr/bin/Keldora" contains ./usr/bin/Keldora
 check "package holds the desktop entry" contains "./usr/share/applications/$app_id.desktop"
 
