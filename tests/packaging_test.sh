@@ -151,7 +151,7 @@ renders_cleanly() {
     [ -z "$warnings" ] || { printf '%s\n' "$warnings"; return 1; }
 }
 rendered() {
-    MANWIDTH=80 man -E UTF-8 -l "$1" 2>/dev/null | col -b
+    MANWIDTH=80 man -E UTF-8 -l "$1" 2>/dev/null
 }
 has_sections() {
     local headings
@@ -394,6 +394,29 @@ stack_protected() {
 check "Keldora is a PIE with every symbol bound now" bound_now_pie "$binary"
 check "Keldora has a read-only relocation segment" has_relro "$binary"
 check "Keldora has a stack protector" stack_protected "$binary"
+
+# --- lintian ---------------------------------------------------------------------
+# No error and no warning; an information tag stays only where it is listed
+# here, with why.
+lintian_info_allowed=(
+    # Bytes of the compressed pictures that the program carries as Qt
+    # resources, which lintian's word scan reads as misspelt words.
+    "I: keldora: spelling-error-in-binary AFe Safe [usr/bin/Keldora]"
+    "I: keldora: spelling-error-in-binary waSn was [usr/bin/Keldora]"
+)
+lintian_clean() {
+    local out status unexpected
+    out=$(lintian --display-info --tag-display-limit 0 --fail-on none "$deb" 2>"$scratch/lintian.err")
+    status=$?
+    printf '%s\n' "$out"
+    # lintian only notes that it would rather not run as root, which CI does.
+    grep -vxF 'running with root privileges is not recommended!' "$scratch/lintian.err"
+    [ $status -eq 0 ] || return 1
+    unexpected=$(printf '%s\n' "$out" | grep -E '^[A-Z]: ' \
+        | grep -vxF -f <(printf '%s\n' "${lintian_info_allowed[@]}"))
+    [ -z "$unexpected" ] || { printf 'not allowed: %s\n' "$unexpected"; return 1; }
+}
+check "lintian finds no error, no warning and no unexplained information" lintian_clean
 
 echo "packaging: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
