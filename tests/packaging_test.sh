@@ -375,6 +375,25 @@ check "package holds the manual page and its link" \
 check "package holds the copyright file and the changelog" \
     eval 'contains ./usr/share/doc/keldora/copyright && contains ./usr/share/doc/keldora/changelog.gz'
 
+# Started by either name, it is the same program: the same window, with the
+# same caption and app id, comes on a headless Wayland desktop.
+. "$src/tests/wayland_session.sh"
+both_names_start_keldora() {
+    local name caption
+    wayland_start || return 1
+    for name in Keldora keldora; do
+        wayland_show "$scratch/$name.log" "$extracted/usr/bin/$name" || { wayland_stop; return 1; }
+    done
+    wayland_stop
+    for name in Keldora keldora; do
+        caption=$(wayland_caption "$scratch/$name.log")
+        [ "$caption" = "Quorvane's  Keldora  for Conductor  Material" ] &&
+        [ "$(wayland_app_id "$scratch/$name.log")" = "$app_id" ] ||
+            { echo "$name: caption \"$caption\", app id \"$(wayland_app_id "$scratch/$name.log")\""; return 1; }
+    done
+}
+check "keldora and Keldora from the package open the same window" both_names_start_keldora
+
 # Hardening as the shipped binary carries it: position-independent, every
 # symbol bound at start-up behind a read-only GOT, and a stack protector.
 binary=$extracted/usr/bin/Keldora
