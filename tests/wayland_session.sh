@@ -17,6 +17,8 @@
 
 wayland_weston_pid=
 wayland_runtime=
+wayland_saved_runtime=
+wayland_saved_display=
 
 wayland_stop() {
     if [ -n "$wayland_weston_pid" ]; then
@@ -24,7 +26,13 @@ wayland_stop() {
         wait "$wayland_weston_pid" 2>/dev/null
         wayland_weston_pid=
     fi
-    [ -n "$wayland_runtime" ] && rm -rf "$wayland_runtime"
+    if [ -n "$wayland_runtime" ]; then
+        rm -rf "$wayland_runtime"
+        # What runs after the session must not look for a desktop that is gone.
+        unset XDG_RUNTIME_DIR WAYLAND_DISPLAY
+        [ -n "$wayland_saved_runtime" ] && export XDG_RUNTIME_DIR=$wayland_saved_runtime
+        [ -n "$wayland_saved_display" ] && export WAYLAND_DISPLAY=$wayland_saved_display
+    fi
     wayland_runtime=
 }
 
@@ -33,6 +41,8 @@ wayland_start() {
     # Socket paths are short, so the runtime directory lives in the temporary
     # directory rather than under a build tree of any depth.  mktemp makes it
     # 0700, as Qt and weston require.
+    wayland_saved_runtime=${XDG_RUNTIME_DIR:-}
+    wayland_saved_display=${WAYLAND_DISPLAY:-}
     wayland_runtime=$(mktemp -d "${TMPDIR:-/tmp}/keldora-wayland.XXXXXX") || return 1
     export XDG_RUNTIME_DIR=$wayland_runtime
     export WAYLAND_DISPLAY=wayland-keldora
