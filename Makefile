@@ -16,6 +16,8 @@ PACKAGES := cmake make g++ pkg-config \
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # Only for looking at the windows as a person does.
 SCREEN_PACKAGES := xvfb xauth x11-utils imagemagick
+# Only for looking at the windows under dark and high-contrast desktop themes.
+THEME_PACKAGES := qt6-gtk-platformtheme qt6ct
 # Only for measuring start-up: an X server to show the window, libxcb to watch it from outside.
 BENCH_PACKAGES := xvfb xauth libxcb1-dev
 
@@ -32,7 +34,7 @@ define install-missing
 	fi
 endef
 
-.PHONY: all deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots package clean
+.PHONY: all deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots package clean
 
 all: build
 
@@ -98,6 +100,11 @@ screenshots: screen-deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target keldora_screenshots
 	xvfb-run -a -s "-screen 0 1280x800x24" $(BUILD)/tests/keldora_screenshots $(SHOTS)
 	QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24" $(BUILD)/tests/keldora_screenshots $(SHOTS)/scale2
+
+themed-screenshots: screen-deps $(BUILD)/CMakeCache.txt
+	$(call install-missing,$(THEME_PACKAGES))
+	cmake --build $(BUILD) -j $(JOBS) --target keldora_screenshots
+	bash tests/themed_screenshots.sh $(BUILD) $(BUILD)/themed-screenshots
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
