@@ -26,6 +26,15 @@ struct Spoken {
 
 class Accessibility : public WindowTest {};
 
+// Drags the mouse across part of a label, from one character position to another.
+void selectWithMouse(QLabel* label, int fromX, int toX)
+{
+    const int y = label->fontMetrics().height() / 2;  // the first line: texts stand at the top
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(fromX, y));
+    QTest::mouseMove(label, QPoint(toX, y));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(toX, y));
+}
+
 TEST_F(Accessibility, EveryControlTellsWhatItIs)
 {
     forms::Show<Frm_ChargeVelocity>();
@@ -95,10 +104,7 @@ TEST_F(Accessibility, ResultsCanBeSelectedAndCopiedButNeverTakeTheFocus)
         SCOPED_TRACE(name);
         auto* label = child<QLabel>(kMain, name);
         QApplication::clipboard()->clear();
-        // Drag across the whole box, as with the mouse.
-        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(1, 5));
-        QTest::mouseMove(label, QPoint(label->width() - 1, 5));
-        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() - 1, 5));
+        selectWithMouse(label, 1, label->width() - 1);  // across the whole box
         EXPECT_EQ(label->selectedText(), label->text());
         EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
         EXPECT_NE(QApplication::focusWidget(), label);
@@ -134,18 +140,6 @@ TEST_F(Accessibility, ResultsCanBeSelectedAndCopiedButNeverTakeTheFocus)
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "7.37898465171192E-05");
 }
 
-}  // namespace
-
-namespace {
-
-// Drags the mouse across part of a label, from one character position to another.
-void selectWithMouse(QLabel* label, int fromX, int toX)
-{
-    const int y = label->fontMetrics().height() / 2;  // the first line: texts stand at the top
-    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(fromX, y));
-    QTest::mouseMove(label, QPoint(toX, y));
-    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(toX, y));
-}
 
 TEST_F(Accessibility, CtrlCCopiesTheSelectedPartOfAResult)
 {

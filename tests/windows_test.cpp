@@ -233,9 +233,6 @@ TEST_F(Windows, MessageBoxHasOneOkNoIconAndTheApplicationTitle)
     EXPECT_EQ(box.modality, Qt::ApplicationModal);
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(Windows, TheListOpensBelowItsFieldInEveryStyle)
 {
