@@ -728,9 +728,9 @@ std::string Label::Caption() const
 void Label::setCaption(std::string_view caption)
 {
     label_->setText(qs(caption));
-    if (!row_.spokenWhenWritten)
+    auto* spoken = row_.spokenWhenWritten ? dynamic_cast<ValueLabel*>(label_) : nullptr;
+    if (!spoken)
         return;
-    auto* spoken = static_cast<ValueLabel*>(label_);
     const bool said = !spoken->said().isEmpty();
     spoken->setSaid(caption.empty() ? QString() : spokenValue(form_, row_, qs(caption)));
     if (!caption.empty()) {
