@@ -26,6 +26,16 @@ struct Spoken {
 
 class Accessibility : public WindowTest {};
 
+// 1 A through 1 sq.mm of copper, solved: every value shows.
+void showResultForCopper()
+{
+    forms::Show<Frm_ChargeVelocity>();
+    type(kMain, "Txt_i", "1");
+    type(kMain, "Txt_a", "1");
+    pick(kMain, "Combo1", "Copper");
+    click(kMain, "Command1");
+}
+
 // Drags the mouse across part of a label, from one character position to another.
 void selectWithMouse(QLabel* label, int fromX, int toX)
 {
@@ -37,13 +47,9 @@ void selectWithMouse(QLabel* label, int fromX, int toX)
 
 TEST_F(Accessibility, EveryControlTellsWhatItIs)
 {
-    forms::Show<Frm_ChargeVelocity>();
     forms::Show<Frm_CVT>();
     forms::Show<frm_About>();
-    type(kMain, "Txt_i", "1");
-    type(kMain, "Txt_a", "1");
-    pick(kMain, "Combo1", "Copper");
-    click(kMain, "Command1");
+    showResultForCopper();
 
     const Spoken cases[] = {
         {kMain, "Txt_i", QAccessible::EditableText, "Current", "Amps", "Current"},
@@ -94,11 +100,7 @@ TEST_F(Accessibility, EveryControlTellsWhatItIs)
 
 TEST_F(Accessibility, ResultsCanBeSelectedAndCopiedButNeverTakeTheFocus)
 {
-    forms::Show<Frm_ChargeVelocity>();
-    type(kMain, "Txt_i", "1");
-    type(kMain, "Txt_a", "1");
-    pick(kMain, "Combo1", "Copper");
-    click(kMain, "Command1");
+    showResultForCopper();
 
     for (const char* name : {"Lbl_z", "Lbl_v", "Lbl_v2"}) {
         SCOPED_TRACE(name);
@@ -140,14 +142,9 @@ TEST_F(Accessibility, ResultsCanBeSelectedAndCopiedButNeverTakeTheFocus)
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "7.37898465171192E-05");
 }
 
-
 TEST_F(Accessibility, CtrlCCopiesTheSelectedPartOfAResult)
 {
-    forms::Show<Frm_ChargeVelocity>();
-    type(kMain, "Txt_i", "1");
-    type(kMain, "Txt_a", "1");
-    pick(kMain, "Combo1", "Copper");
-    click(kMain, "Command1");
+    showResultForCopper();
 
     // Where the focus is when Ctrl+C is pressed: none of these has a selection of its own.
     for (const char* focused : {"Txt_i", "Combo1", "Command1"}) {

@@ -23,19 +23,8 @@ scratch=$build/packaging-test
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
-passed=0
-failed=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        echo "ok   $what"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $what"
-    fi
-}
+# shellcheck source=tests/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 is_elf_executable() {
     [ -f "$1" ] && [ -x "$1" ] && file -b "$1" | grep -q '^ELF .* executable'

@@ -20,19 +20,8 @@ mkdir -p "$scratch"
 # shellcheck source=tests/wayland_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/wayland_session.sh"
 
-passed=0
-failed=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        echo "ok   $what"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $what"
-    fi
-}
+# shellcheck source=tests/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 log=$scratch/keldora.log
 quiet() {
