@@ -18,6 +18,9 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 SCREEN_PACKAGES := xvfb xauth x11-utils imagemagick
 # Only for looking at the windows under dark and high-contrast desktop themes.
 THEME_PACKAGES := qt6-gtk-platformtheme qt6ct
+# Only for listening with Orca, the screen reader, as its users do.
+LISTEN_PACKAGES := orca openbox xvfb xauth xdotool x11-utils dbus-daemon dbus-bin \
+                   at-spi2-core libglib2.0-bin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 # Only for measuring start-up: an X server to show the window, libxcb to watch it from outside.
 BENCH_PACKAGES := xvfb xauth libxcb1-dev
 
@@ -34,7 +37,7 @@ define install-missing
 	fi
 endef
 
-.PHONY: all deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots package clean
+.PHONY: all deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots listen package clean
 
 all: build
 
@@ -105,6 +108,18 @@ themed-screenshots: screen-deps $(BUILD)/CMakeCache.txt
 	$(call install-missing,$(THEME_PACKAGES))
 	cmake --build $(BUILD) -j $(JOBS) --target keldora_screenshots
 	bash tests/themed_screenshots.sh $(BUILD) $(BUILD)/themed-screenshots
+
+# Drives the main window with the keyboard under Orca, one journey after
+# another, and keeps what Orca said in $(BUILD)/listen/<journey>.log.
+JOURNEYS ?= pick solve mistake open review
+listen: build
+	$(call install-missing,$(LISTEN_PACKAGES))
+	@mkdir -p $(BUILD)/listen
+	@for j in $(JOURNEYS); do \
+	    bash tests/orca/listen.sh $(BUILD)/listen/$$j.log tests/orca/$$j.steps -- $(BUILD)/app/Keldora \
+	        2>$(BUILD)/listen/$$j.stderr || exit 1; \
+	    echo "== $$j"; sed -e 's/^SPEECH OUTPUT: //' $(BUILD)/listen/$$j.log; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
