@@ -181,23 +181,17 @@ TEST_F(MainWindow, BannerAndResultsWaitForTheLastMessageBox)
         return text(kMain, "Lbl_e") + "|" + text(kMain, "Lbl_v") + "|" + text(kMain, "Lbl_v2") + "|" +
                text(kMain, "Lbl_y");
     };
+    // What the labels show as each box stands open, taken by the box watcher itself.
     std::vector<std::string> whileOpen;
-    QTimer spy;
-    spy.setInterval(1);
-    QObject::connect(&spy, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget())
-            whileOpen.push_back(labels());
-    });
+    boxes.onBox = [&](const gui::SeenBox&) { whileOpen.push_back(labels()); };
     // While any box of a press is open, the labels still show what the press before left.
     const auto pressSolve = [&](std::size_t boxCount, const std::string& before, const std::string& after) {
         SCOPED_TRACE(after);
         boxes.seen.clear();
         whileOpen.clear();
-        spy.start();
         click(kMain, "Command1");
-        spy.stop();
         ASSERT_EQ(boxes.seen.size(), boxCount);
-        ASSERT_FALSE(whileOpen.empty());
+        ASSERT_EQ(whileOpen.size(), boxCount);
         for (const std::string& state : whileOpen)
             EXPECT_EQ(state, before);
         EXPECT_EQ(labels(), after);

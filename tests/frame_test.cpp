@@ -111,9 +111,10 @@ TEST_F(Frame, WindowRules)
                     EXPECT_EQ(text(kMain, control.c_str()), expected) << control;
             }
             checked = true;
-            // A program with windows left must keep running: end this loop ourselves, later.
+            // A program with windows left must keep running: end this loop
+            // ourselves, after whatever the last close has posted, a quit among them.
             if (!s.open.empty())
-                QTimer::singleShot(50, [] { QCoreApplication::exit(kStillRunning); });
+                QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(kStillRunning); }, Qt::QueuedConnection);
         });
         QTimer watchdog;
         watchdog.setSingleShot(true);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     }
 
     std::vector<SeenBox> seen;
+    // Runs while each box is still open, just before its OK is pressed.
+    std::function<void(const SeenBox&)> onBox;
 
 private:
     void answer()
@@ -63,6 +66,8 @@ private:
             box->setProperty("answered", true);
             seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon(),
                             box->standardButtons(), box->windowModality()});
+            if (onBox)
+                onBox(seen.back());
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         }
     }

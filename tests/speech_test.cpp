@@ -69,10 +69,15 @@ protected:
         WindowTest::TearDown();
     }
 
-    // What was said once the handlers have returned and the window is active again.
+    // What was said once the handlers have returned and the window is active
+    // again: the window's activation and the queued speech, each waited for.
     std::vector<Heard> said()
     {
-        QTest::qWait(50);
+        if (QWidget* main = window(kMain)) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         return std::exchange(events, {});
     }
 
@@ -139,6 +144,7 @@ TEST_F(Speech, AWindowThatOpensAnnouncesNothingEmpty)
     said();
     forms::Show<Frm_ChargeVelocity>();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window(kMain)));
+    window(kMain)->activateWindow();  // no window manager here to do it
     EXPECT_EQ(said(), std::vector<Heard>{});
 }
 

@@ -206,7 +206,7 @@ TEST_F(Windows, EnterInATextBoxPressesNoButton)
     type("Frm_ChargeVelocity", "Txt_i", "1");
     QTest::keyClick(child("Frm_ChargeVelocity", "Txt_i"), Qt::Key_Return);
     QTest::keyClick(child("Frm_ChargeVelocity", "Txt_i"), Qt::Key_Escape);
-    QTest::qWait(30);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(boxes.seen.empty());
     EXPECT_EQ(text("Frm_ChargeVelocity", "Lbl_y"), "");
     EXPECT_EQ(countOpen("Frm_ChargeVelocity"), 1);
