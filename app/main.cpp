@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "app/forms.h"
 #include "app/identity.h"
+#include "forms/qt/window.h"
 #include "ui/frm_chargevelocity.h"
 
 namespace {

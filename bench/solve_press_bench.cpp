@@ -19,7 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/forms.h"
+#include "forms/qt/window.h"
 #include "ui/frm_chargevelocity.h"
 
 namespace {
@@ -79,7 +79,7 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
 
-    Frm_ChargeVelocity& window = forms::Show<Frm_ChargeVelocity>();
+    QWidget& window = forms::widgetOf(forms::Show<Frm_ChargeVelocity>());
     auto* current = find<QLineEdit>(window, "Txt_i");
     auto* area = find<QLineEdit>(window, "Txt_a");
     auto* material = find<QComboBox>(window, "Combo1");

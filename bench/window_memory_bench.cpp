@@ -10,6 +10,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include "forms/qt/window.h"
 #include "ui/frm_about.h"
 #include "ui/frm_chargevelocity.h"
 #include "ui/frm_cvt.h"
@@ -40,9 +41,9 @@ void press(QWidget& window, const char* button)
 // About, Formula, Exit, Main page, Close: every window made and destroyed once.
 void cycle()
 {
-    Frm_ChargeVelocity& main = forms::Show<Frm_ChargeVelocity>();
-    frm_About& about = forms::Show<frm_About>();
-    Frm_CVT& formula = forms::Show<Frm_CVT>();
+    QWidget& main = forms::widgetOf(forms::Show<Frm_ChargeVelocity>());
+    QWidget& about = forms::widgetOf(forms::Show<frm_About>());
+    QWidget& formula = forms::widgetOf(forms::Show<Frm_CVT>());
     press(main, "Command5");
     press(formula, "Command1");
     press(about, "Command1");

@@ -6,10 +6,22 @@
 # Usage: accessibility_bus.sh PROGRAM [ARGS...]
 set -u
 if [ "${1:-}" != --inside ]; then
-    exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "$@"
+    exec dbus-run-session -- "$0" --inside "$@"
 fi
 shift
+# The X server picks a free display itself and says which: tests that run
+# side by side, each with its own server, never race for the same one.
+displayfd=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displayfd" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -f "$displayfd"' EXIT
+for _ in $(seq 100); do
+    [ -s "$displayfd" ] && break
+    kill -0 $xvfb 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
+    sleep 0.1
+done
+export DISPLAY=":$(head -n1 "$displayfd")"
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=$!
-trap 'kill $launcher 2>/dev/null; wait $launcher 2>/dev/null' EXIT
+trap 'kill $launcher 2>/dev/null; wait $launcher 2>/dev/null; kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -f "$displayfd"' EXIT
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@"

@@ -111,20 +111,21 @@ protected:
         QApplication::setPalette(saved_);
     }
 
-    forms::Form& open()
+    forms::Window& open()
     {
-        auto* form = new forms::Form(kDefinition);
-        form->load();
-        return *form;
+        form_ = std::make_unique<forms::Form>(kDefinition);
+        form_->load();
+        return *form_->window();
     }
 
 private:
     QPalette saved_;
+    std::unique_ptr<forms::Form> form_;
 };
 
 TEST_F(FormsBuilder, FontAndColourCellsBecomeTheWidgetsFontsAndColours)
 {
-    const forms::Form& form = open();
+    const forms::Window& form = open();
     for (const Cell& cell : kCells) {
         const QWidget& widget = form.control(cell.control.name);
         SCOPED_TRACE(widget.objectName().toStdString());
@@ -143,7 +144,7 @@ TEST_F(FormsBuilder, FontAndColourCellsBecomeTheWidgetsFontsAndColours)
 // desktop).
 TEST_F(FormsBuilder, WindowsOpenCentredOnTheScreen)
 {
-    forms::Form& form = open();
+    forms::Window& form = open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.size(), QSize(301, 201));
     ASSERT_NE(form.frameGeometry().size(), form.size()) << "the platform gives windows no frame to centre";

@@ -21,7 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/forms.h"
+#include "forms/qt/window.h"
 
 namespace gui {
 
@@ -75,11 +75,11 @@ private:
     QTimer timer_;
 };
 
-inline QList<forms::Form*> openWindows()
+inline QList<forms::Window*> openWindows()
 {
-    QList<forms::Form*> result;
+    QList<forms::Window*> result;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* form = dynamic_cast<forms::Form*>(widget); form && form->isLoaded() && form->isVisible())
+        if (auto* form = dynamic_cast<forms::Window*>(widget); form && form->isLoaded() && form->isVisible())
             result.append(form);
     return result;
 }
@@ -87,14 +87,14 @@ inline QList<forms::Form*> openWindows()
 inline int countOpen(const char* name)
 {
     int count = 0;
-    for (forms::Form* form : openWindows())
+    for (forms::Window* form : openWindows())
         count += form->objectName() == QLatin1String(name);
     return count;
 }
 
-inline forms::Form* window(const char* name)
+inline forms::Window* window(const char* name)
 {
-    for (forms::Form* form : openWindows())
+    for (forms::Window* form : openWindows())
         if (form->objectName() == QLatin1String(name))
             return form;
     return nullptr;
@@ -103,14 +103,14 @@ inline forms::Form* window(const char* name)
 template <class T = QWidget>
 T* child(const char* windowName, const char* controlName)
 {
-    forms::Form* form = window(windowName);
+    forms::Window* form = window(windowName);
     return form ? form->findChild<T*>(QLatin1String(controlName)) : nullptr;
 }
 
 // Closes every window and lets deferred deletions run, so each test starts clean.
 inline void closeAll()
 {
-    for (forms::Form* form : openWindows())
+    for (forms::Window* form : openWindows())
         form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();

@@ -14,7 +14,7 @@ TEST_F(HighDensity, WindowsDoubleAndPicturesStaySharp)
 {
     forms::Show<Frm_ChargeVelocity>();
     forms::Show<frm_About>();
-    forms::Form* main = window("Frm_ChargeVelocity");
+    forms::Window* main = window("Frm_ChargeVelocity");
     ASSERT_EQ(main->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
 
     // Places stay in device-independent pixels; the screen shows twice as many.

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 
+#include "forms/qt/window.h"
 #include "ui/frm_about.h"
 #include "ui/frm_chargevelocity.h"
 #include "ui/frm_cvt.h"
@@ -54,7 +55,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     QTimer::singleShot(0, [] {
-        Frm_ChargeVelocity& main = forms::Show<Frm_ChargeVelocity>();
+        QWidget& main = forms::widgetOf(forms::Show<Frm_ChargeVelocity>());
         waitForScreen(&main);
         save(&main, "main-start.png");
 
@@ -79,12 +80,13 @@ int main(int argc, char* argv[])
         QTest::mouseClick(find<QPushButton>(&main, "Command1"), Qt::LeftButton);
         save(&main, "main-banner.png");
 
-        Frm_CVT& formula = forms::Show<Frm_CVT>();
+        Frm_CVT& formulaForm = forms::Show<Frm_CVT>();
+        QWidget& formula = forms::widgetOf(formulaForm);
         waitForScreen(&formula);
         save(&formula, "formula.png");
-        forms::Unload(formula);
+        forms::Unload(formulaForm);
 
-        frm_About& about = forms::Show<frm_About>();
+        QWidget& about = forms::widgetOf(forms::Show<frm_About>());
         waitForScreen(&about);
         save(&about, "about.png");
         QApplication::quit();

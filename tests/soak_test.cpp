@@ -181,7 +181,7 @@ TEST_F(Soak, OpeningAndClosingWindowsManyTimes)
     // Every closed window has been destroyed, not merely hidden.
     int forms = 0;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        forms += dynamic_cast<forms::Form*>(widget) != nullptr;
+        forms += dynamic_cast<forms::Window*>(widget) != nullptr;
     EXPECT_EQ(forms, 1);
 }
 

@@ -73,8 +73,10 @@ protected:
     // again: the window's activation and the queued speech, each waited for.
     std::vector<Heard> said()
     {
+        // The widget's own activation, which speech waits for: a closing popup
+        // or box hands it back to the window only after the window system says so.
         if (QWidget* main = window(kMain)) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+            EXPECT_TRUE(QTest::qWaitFor([main] { return main->isActiveWindow(); }));
         }
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

@@ -115,7 +115,7 @@ TEST_F(Themes, EveryShownTextReachesItsContrast)
     for (const Theme& theme : themes()) {
         // Set while the windows are open: they must follow.
         usePalette(theme.palette);
-        for (forms::Form* form : openWindows()) {
+        for (forms::Window* form : openWindows()) {
             for (QLabel* label : form->findChildren<QLabel*>()) {
                 if (label->text().isEmpty() || label->objectName() == "Label10")
                     continue;  // Label10 lies wholly under Lbl_z: its text is never on the screen
@@ -134,7 +134,7 @@ TEST_F(Themes, TheLightPaletteDrawsTheTableColours)
     openEverything();
     const QPalette light = QApplication::style()->standardPalette();
     usePalette(light);
-    for (forms::Form* form : openWindows()) {
+    for (forms::Window* form : openWindows()) {
         for (QLabel* label : form->findChildren<QLabel*>()) {
             SCOPED_TRACE(form->objectName().toStdString() + "." + label->objectName().toStdString());
             QColor expected = light.color(QPalette::ButtonText);
@@ -156,7 +156,7 @@ TEST_F(Themes, SchemeColoursFollowAPaletteChange)
         SCOPED_TRACE(theme->name);
         usePalette(theme->palette);
         const QPalette& p = theme->palette;
-        forms::Form* main = window(kMain);
+        forms::Window* main = window(kMain);
         const QImage shot = main->grab().toImage();
         EXPECT_EQ(shot.pixelColor(2, main->height() - 2), p.color(QPalette::Button));  // the window itself
         EXPECT_EQ(child<QLabel>(kMain, "Lbl_q")->palette().color(QPalette::Window), p.color(QPalette::Window));

@@ -38,7 +38,7 @@ TEST_F(Windows, CaptionSizeAndTabCycle)
     for (const WindowCase& w : kWindows) {
         SCOPED_TRACE(w.name);
         w.open();
-        forms::Form* form = window(w.name);
+        forms::Window* form = window(w.name);
         ASSERT_TRUE(form);
         EXPECT_EQ(form->windowTitle().toStdString(), w.caption);
         EXPECT_EQ(form->size(), w.client);
@@ -108,7 +108,7 @@ struct Paint {
 TEST_F(Windows, EmptyLabelsPaintTheirBackground)
 {
     forms::Show<Frm_ChargeVelocity>();
-    forms::Form* form = window("Frm_ChargeVelocity");
+    forms::Window* form = window("Frm_ChargeVelocity");
     const QImage shot = form->grab().toImage();
     const Paint cases[] = {
         {"Lbl_z", QColor(128, 255, 255)},  // also hides Label10 beneath it
@@ -130,7 +130,7 @@ TEST_F(Windows, TextsWrapBetweenWordsAndStayInTheirBoxes)
     forms::Show<Frm_ChargeVelocity>();
     forms::Show<Frm_CVT>();
     for (const char* name : {"Frm_ChargeVelocity", "Frm_CVT"}) {
-        forms::Form* form = window(name);
+        forms::Window* form = window(name);
         for (QLabel* label : form->findChildren<QLabel*>()) {
             SCOPED_TRACE(std::string(name) + "." + label->objectName().toStdString());
             EXPECT_TRUE(label->wordWrap());
@@ -151,7 +151,7 @@ TEST_F(Windows, OnlyTheFractionBarIsUnderlined)
     forms::Show<Frm_CVT>();
     forms::Show<frm_About>();
     std::vector<std::string> underlined;
-    for (forms::Form* form : openWindows())
+    for (forms::Window* form : openWindows())
         for (QWidget* widget : form->findChildren<QWidget*>())
             if (widget->font().underline())
                 underlined.push_back(form->objectName().toStdString() + "." + widget->objectName().toStdString());
@@ -190,7 +190,7 @@ TEST_F(Windows, PicturesAreDrawnUnscaledAndCutAtTheRight)
 TEST_F(Windows, ResizingMovesNothing)
 {
     forms::Show<Frm_ChargeVelocity>();
-    forms::Form* form = window("Frm_ChargeVelocity");
+    forms::Window* form = window("Frm_ChargeVelocity");
     const QRect solve = child("Frm_ChargeVelocity", "Command1")->geometry();
     form->resize(300, 200);
     QCoreApplication::processEvents();

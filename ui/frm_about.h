@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms.h"
+#include "forms/forms.h"
 
 // The About window: the maker's logo and the program's name.
 class frm_About : public forms::Form {

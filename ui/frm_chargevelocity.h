@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms.h"
+#include "forms/forms.h"
 
 // The main window: current, cross-section and material in, drift velocity out.
 class Frm_ChargeVelocity : public forms::Form {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms.h"
+#include "forms/forms.h"
 
 // The formula window: what the charge velocity is, and v = i / (n e A).
 class Frm_CVT : public forms::Form {

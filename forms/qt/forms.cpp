@@ -1,4 +1,4 @@
-#include "app/forms.h"
+#include "forms/qt/window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,22 +26,21 @@
 #include <qdrawutil.h>
 
 #include "app/identity.h"
+#include "forms/rules.h"
 
 namespace forms {
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 QString qs(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QRect pixels(const Twips& t)
+QRect rectOf(const Twips& twips)
 {
-    return {t.left / kTwipsPerPixel, t.top / kTwipsPerPixel, t.width / kTwipsPerPixel,
-            t.height / kTwipsPerPixel};
+    const Pixels p = pixels(twips);
+    return {p.left, p.top, p.width, p.height};
 }
 
 // The faces our tables name are not on a Linux desktop; their nearest relatives
@@ -55,13 +54,11 @@ QString installedFace(std::string_view face)
 
 QFont fontOf(const Font& font, const Font& windowFont)
 {
-    const std::string_view face = font.face.empty() ? windowFont.face : font.face;
-    QFont result(installedFace(face));
-    const double points = font.points > 0 ? font.points : windowFont.points;
-    // Sizes are laid out for 96 dots per inch: 8.25 pt is 11 pixels. Pixel sizes
-    // keep every text in its twips box whatever DPI the desktop reports;
-    // high-density screens scale pixels as a whole.
-    result.setPixelSize(static_cast<int>(points * 96.0 / 72.0 + 0.5));
+    const Font effective = effectiveFont(font, windowFont);
+    QFont result(installedFace(effective.face));
+    // Pixel sizes keep every text in its twips box whatever DPI the desktop
+    // reports; high-density screens scale pixels as a whole.
+    result.setPixelSize(pixelSize(effective.points));
     result.setWeight(font.weight == Weight::Bold ? QFont::Bold : QFont::Normal);
     result.setUnderline(font.underline);
     return result;
@@ -70,11 +67,12 @@ QFont fontOf(const Font& font, const Font& windowFont)
 // Scheme colours follow the desktop's palette, by the role that plays that part.
 QColor colourOf(Colour colour)
 {
-    if (!(colour.value & 0x8000'0000u))
-        return QColor(static_cast<int>(colour.value & 0xFF), static_cast<int>((colour.value >> 8) & 0xFF),
-                      static_cast<int>((colour.value >> 16) & 0xFF));
+    if (!isScheme(colour)) {
+        const Rgb rgb = rgbOf(colour);
+        return QColor(rgb.red, rgb.green, rgb.blue);
+    }
     const QPalette palette = QApplication::palette();
-    switch (colour.value & 0xFF) {
+    switch (schemeIndex(colour)) {
     case 4:
         return palette.color(QPalette::Window);
     case 5:
@@ -103,37 +101,11 @@ Qt::Alignment alignmentOf(Align align, Align fallback)
     }
 }
 
-// Contrast as the web's accessibility guidelines measure it, from 1:1 to 21:1.
-double relativeLuminance(const QColor& colour)
-{
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) + 0.0722 * linear(colour.blue());
-}
-
-double contrastRatio(const QColor& a, const QColor& b)
-{
-    const double la = relativeLuminance(a);
-    const double lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// A fixed colour meets a scheme colour on many labels: light boxes with the
-// desktop's text colour, the navy banner on the desktop's window colour. Under
-// a dark or high-contrast palette such a pair can vanish; then the text takes
-// black or white, whichever stands out more. Large text (18 pt, or 14 pt
-// bold) needs 3:1, other text 4.5:1.
 QColor readableText(const QColor& text, const QColor& background, const Font& font, const Font& windowFont)
 {
-    const double points = font.points > 0 ? font.points : windowFont.points;
-    const bool large = points >= 18 || (points >= 14 && font.weight == Weight::Bold);
-    if (contrastRatio(text, background) >= (large ? 3.0 : 4.5))
-        return text;
-    const QColor black(Qt::black);
-    const QColor white(Qt::white);
-    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
+    const auto rgb = [](const QColor& c) { return Rgb{c.red(), c.green(), c.blue()}; };
+    const Rgb chosen = forms::readableText(rgb(text), rgb(background), font, windowFont);
+    return QColor(chosen.red, chosen.green, chosen.blue);
 }
 
 // Draws its picture unscaled from the top-left of its inside, within a
@@ -388,7 +360,7 @@ QString shownText(const QWidget& widget)
 // "Copper, Free Electron Density 8.47E+28", "73.7898465171192 micro meters per
 // second": the texts of the controls named before the value, then the value,
 // then those named after it; names are separated by blanks.
-QString spokenValue(const Form& form, const Control& c, const QString& value)
+QString spokenValue(const Window& form, const Control& c, const QString& value)
 {
     const auto textsOf = [&form](std::string_view names) {
         QStringList texts;
@@ -403,27 +375,6 @@ QString spokenValue(const Form& form, const Control& c, const QString& value)
     words.append(value);
     words.append(textsOf(c.saidAfter));
     return words.join(QLatin1Char(' '));
-}
-
-bool contains(const Twips& outer, const Twips& inner)
-{
-    return inner.left >= outer.left && inner.top >= outer.top &&
-           inner.left + inner.width <= outer.left + outer.width && inner.top + inner.height <= outer.top + outer.height;
-}
-
-// A label that lies wholly under a control stacked above it: every other
-// control lies above the labels, and of two labels the earlier row does.
-bool isCovered(const Control& label, std::span<const Control> controls)
-{
-    for (const Control& other : controls) {
-        if (&other == &label)
-            return std::any_of(&other + 1, controls.data() + controls.size(), [&](const Control& below) {
-                return below.kind != Kind::Label && contains(below.rect, label.rect);
-            });
-        if (contains(other.rect, label.rect))
-            return true;
-    }
-    return false;
 }
 
 void colourLabel(QLabel* label, const Control& c, const Font& windowFont)
@@ -499,16 +450,17 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
     if (!c.description.empty())
         widget->setAccessibleDescription(qs(c.description));
     widget->setFont(fontOf(c.font, form.font));
-    widget->setGeometry(pixels(c.rect));
+    widget->setGeometry(rectOf(c.rect));
     return widget;
 }
 
 }  // namespace
 
-Form::Form(const FormDefinition& definition) : definition_(definition)
+Window::Window(Form& form) : form_(&form), definition_(form.definition())
 {
     static const bool started = (startUp(), true);
     (void)started;
+    const FormDefinition& definition = definition_;
     setObjectName(qs(definition.name));
     setWindowTitle(qs(definition.caption));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -525,6 +477,8 @@ Form::Form(const FormDefinition& definition) : definition_(definition)
     for (auto it = controls.rbegin(); it != controls.rend(); ++it)
         if (it->kind != Kind::Label)
             focusable.emplace_back(it->tab, build(this, *it, definition));
+    for (const Control& c : controls)
+        controls_.push_back(findChild<QWidget*>(qs(c.name), Qt::FindDirectChildrenOnly));
 
     for (const Control& c : controls) {
         if (c.caption.empty())
@@ -562,14 +516,14 @@ Form::Form(const FormDefinition& definition) : definition_(definition)
         firstFocus_->setAccessibleDescription(texts.join(QLatin1Char(' ')));
 }
 
-void Form::colourLabels()
+void Window::colourLabels()
 {
     for (const Control& c : definition_.controls)
         if (c.kind == Kind::Label)
             colourLabel(static_cast<QLabel*>(&control(c.name)), c, definition_.font);
 }
 
-bool Form::event(QEvent* event)
+bool Window::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ApplicationPaletteChange:
@@ -595,7 +549,7 @@ bool Form::event(QEvent* event)
     return QWidget::event(event);
 }
 
-bool Form::eventFilter(QObject* watched, QEvent* event)
+bool Window::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
         // A text box with a selection of its own copies that.
@@ -606,7 +560,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool Form::copySelectedValue()
+bool Window::copySelectedValue()
 {
     for (const ValueLabel* label : findChildren<ValueLabel*>(Qt::FindDirectChildrenOnly))
         if (label->hasSelectedText()) {
@@ -616,7 +570,7 @@ bool Form::copySelectedValue()
     return false;
 }
 
-void Form::centre()
+void Window::centre()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -625,16 +579,14 @@ void Form::centre()
              .topLeft());
 }
 
-void Form::paintEvent(QPaintEvent*)
+void Window::paintEvent(QPaintEvent*)
 {
     // Painted rather than set as a palette, which every control would inherit.
     QPainter(this).fillRect(rect(), colourOf(definition_.background));
 }
 
-void Form::load()
+void Window::load()
 {
-    Form_Load();
-    loaded_ = true;
     if (definition_.placement == Placement::CentreScreen) {
         centre();  // the client area alone, until the frame is known
         centring_ = true;
@@ -646,22 +598,14 @@ void Form::load()
         centre();
 }
 
-const Control& Form::row(std::string_view name) const
-{
-    for (const Control& c : definition_.controls)
-        if (c.name == name)
-            return c;
-    qFatal("%s has no control %s", qPrintable(objectName()), qPrintable(qs(name)));
-}
-
-void Form::say(QWidget& spoken)
+void Window::say(QWidget& spoken)
 {
     if (speech_.isEmpty())
         QMetaObject::invokeMethod(this, [this] { speak(); }, Qt::QueuedConnection);
     speech_.append(&spoken);
 }
 
-void Form::speak()
+void Window::speak()
 {
     // Said once this window is the active one again: a window becoming active
     // is presented afresh, which would cut off what was said before it.
@@ -675,24 +619,61 @@ void Form::speak()
         }
 }
 
-QWidget& Form::control(std::string_view name) const
+QWidget& Window::control(std::string_view name) const
 {
-    QWidget* widget = findChild<QWidget*>(qs(name), Qt::FindDirectChildrenOnly);
-    if (!widget)
-        qFatal("%s has no control %s", qPrintable(objectName()), qPrintable(qs(name)));
-    return *widget;
+    return *controls_[form_ ? form_->indexOf(name) : 0];
 }
 
-void Form::closeEvent(QCloseEvent* event)
+void Window::closeEvent(QCloseEvent* event)
 {
     // Every close is an unload: nothing asks, nothing is kept.
-    loaded_ = false;
+    if (form_)
+        form_->loaded_ = false;
     event->accept();
+}
+
+Window::~Window()
+{
+    if (form_)
+        form_->window_ = nullptr;
+}
+
+// --- forms ----------------------------------------------------------------
+
+Form::Form(const FormDefinition& definition) : definition_(definition), window_(new Window(*this)) {}
+
+Form::~Form()
+{
+    if (window_) {
+        window_->form_ = nullptr;
+        delete window_;
+    }
+}
+
+void Form::load()
+{
+    Form_Load();
+    loaded_ = true;
+    window_->load();
+}
+
+void Form::raise()
+{
+    window_->raise();
+    window_->activateWindow();
+}
+
+QWidget& widgetOf(const Form& form)
+{
+    if (!form.window())
+        qFatal("%s is closed", qPrintable(qs(form.definition().name)));
+    return *form.window();
 }
 
 void Unload(Form& window)
 {
-    window.close();
+    if (window.window())
+        window.window()->close();
 }
 
 void MsgBox(std::string_view prompt)
@@ -715,48 +696,59 @@ QPixmap loadPicture(const QString& resource)
 
 // --- controls -------------------------------------------------------------
 
-Label::Label(Form& form, std::string_view name)
-    : form_(form), row_(form.row(name)), label_(static_cast<QLabel*>(&form.control(name)))
+namespace {
+
+template <class W>
+W* widget(const Form& form, std::size_t index)
 {
+    return static_cast<W*>(&static_cast<Window&>(widgetOf(form)).control(index));
 }
+
+}  // namespace
+
+Label::Label(Form& form, std::string_view name) : form_(form), index_(form.indexOf(name)) {}
 
 std::string Label::Caption() const
 {
-    return label_->text().toStdString();
+    return widget<QLabel>(form_, index_)->text().toStdString();
 }
 
 void Label::setCaption(std::string_view caption)
 {
-    label_->setText(qs(caption));
-    auto* spoken = row_.spokenWhenWritten ? dynamic_cast<ValueLabel*>(label_) : nullptr;
+    QLabel* label = widget<QLabel>(form_, index_);
+    label->setText(qs(caption));
+    const Control& row = form_.definition().controls[index_];
+    auto* spoken = row.spokenWhenWritten ? dynamic_cast<ValueLabel*>(label) : nullptr;
     if (!spoken)
         return;
+    Window& window = *form_.window();
     const bool said = !spoken->said().isEmpty();
-    spoken->setSaid(caption.empty() ? QString() : spokenValue(form_, row_, qs(caption)));
+    spoken->setSaid(caption.empty() ? QString() : spokenValue(window, row, qs(caption)));
     if (!caption.empty()) {
-        form_.say(*spoken);
+        window.say(*spoken);
     } else if (said) {
         QAccessibleEvent hidden(spoken, QAccessible::ObjectHide);  // nothing left to say
         QAccessible::updateAccessibility(&hidden);
     }
 }
 
-TextBox::TextBox(const Form& form, std::string_view name) : edit_(static_cast<QLineEdit*>(&form.control(name))) {}
+TextBox::TextBox(Form& form, std::string_view name) : form_(form), index_(form.indexOf(name)) {}
 
 std::string TextBox::Text() const
 {
-    return edit_->text().toStdString();
+    return widget<QLineEdit>(form_, index_)->text().toStdString();
 }
 
 void TextBox::setText(std::string_view text)
 {
-    edit_->setText(qs(text));
+    widget<QLineEdit>(form_, index_)->setText(qs(text));
 }
 
-List::List(const Form& form, std::string_view name) : combo_(static_cast<QComboBox*>(&form.control(name)))
+List::List(Form& form, std::string_view name) : form_(form), index_(form.indexOf(name))
 {
+    QComboBox* combo = widget<QComboBox>(form_, index_);
     // activated is a pick by the user, with mouse or keyboard, also of the entry already selected.
-    QObject::connect(combo_, &QComboBox::activated, combo_, [this] {
+    QObject::connect(combo, &QComboBox::activated, combo, [this] {
         if (click_)
             click_();
     });
@@ -764,37 +756,40 @@ List::List(const Form& form, std::string_view name) : combo_(static_cast<QComboB
 
 void List::AddItem(std::string_view text)
 {
-    combo_->addItem(qs(text));
-    newIndex_ = combo_->count() - 1;
+    QComboBox* combo = widget<QComboBox>(form_, index_);
+    combo->addItem(qs(text));
+    newIndex_ = combo->count() - 1;
     // Adding the first entry must not select it: the list starts with no selection.
-    if (combo_->count() == 1)
-        combo_->setCurrentIndex(-1);
+    if (combo->count() == 1)
+        combo->setCurrentIndex(-1);
 }
 
 std::int32_t List::ItemData(int index) const
 {
-    return combo_->itemData(index).toInt();
+    return widget<QComboBox>(form_, index_)->itemData(index).toInt();
 }
 
 void List::setItemData(int index, std::int32_t data)
 {
-    combo_->setItemData(index, data);
+    widget<QComboBox>(form_, index_)->setItemData(index, data);
 }
 
 int List::ListIndex() const
 {
-    return combo_->currentIndex();
+    return widget<QComboBox>(form_, index_)->currentIndex();
 }
 
 std::string List::Text() const
 {
-    return combo_->currentIndex() < 0 ? std::string() : combo_->currentText().toStdString();
+    const QComboBox* combo = widget<QComboBox>(form_, index_);
+    return combo->currentIndex() < 0 ? std::string() : combo->currentText().toStdString();
 }
 
 void List::setText(std::string_view text)
 {
-    const int index = combo_->findText(qs(text), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    combo_->setCurrentIndex(index);
+    QComboBox* combo = widget<QComboBox>(form_, index_);
+    const int index = combo->findText(qs(text), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(index);
     if (index >= 0 && click_)
         click_();
 }
@@ -804,11 +799,12 @@ void List::onClick(std::function<void()> handler)
     click_ = std::move(handler);
 }
 
-Button::Button(const Form& form, std::string_view name) : button_(static_cast<QPushButton*>(&form.control(name))) {}
+Button::Button(Form& form, std::string_view name) : form_(form), index_(form.indexOf(name)) {}
 
 void Button::onClick(std::function<void()> handler)
 {
-    QObject::connect(button_, &QPushButton::clicked, button_, std::move(handler));
+    QObject::connect(widget<QPushButton>(form_, index_), &QPushButton::clicked, widget<QPushButton>(form_, index_),
+                     std::move(handler));
 }
 
 }  // namespace forms

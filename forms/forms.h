@@ -1,26 +1,19 @@
 #pragma once
 
-// The forms layer: what our three windows need from a desktop toolkit, under
-// the names their handlers use (Show, Unload, Caption, Text, AddItem, NewIndex,
-// ItemData, ListIndex, MsgBox), over Qt 6 Widgets. A window is a table of
-// controls; Form turns the table into widgets.
+// The forms layer: what our three windows need from a toolkit, under the
+// names their handlers use (Show, Unload, Caption, Text, AddItem, NewIndex,
+// ItemData, ListIndex, MsgBox). A window is a table of controls. Nothing here
+// names a toolkit: each backend (forms/qt for the desktop) makes the table's
+// controls and carries out these operations.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include <QList>
-#include <QPixmap>
-#include <QPointer>
-#include <QWidget>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace forms {
 
@@ -109,45 +102,40 @@ struct FormDefinition {
 
 // --- windows --------------------------------------------------------------
 
-// One open window, built from its definition. Closing it, by Unload or from
-// its title bar, destroys it and its controls.
-class Form : public QWidget {
+class Window;  // a form's window on the screen, as a backend makes it
+
+// One window of ours, built from its definition: it has a window on the screen
+// and controls from load until it is closed, by Unload or from its title bar.
+// A closed form keeps nothing.
+class Form {
 public:
     explicit Form(const FormDefinition& definition);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
 
-    bool isLoaded() const { return loaded_; }
+    bool isLoaded() const { return loaded_ && window_; }
     const FormDefinition& definition() const { return definition_; }
+    // The row of a control of this window's table, and its place in the
+    // table, by the control's name; a name the table lacks ends the program.
+    const Control& row(std::string_view name) const;
+    std::size_t indexOf(std::string_view name) const;
+    // Null once the window is closed.
+    Window* window() const { return window_; }
 
     // Load and make visible; called by Show only.
     void load();
-
-    // The widget of a control of this window's table, by the control's name.
-    QWidget& control(std::string_view name) const;
-    const Control& row(std::string_view name) const;
-
-    // Has a screen reader say a spoken value that was just written, once the
-    // running handler has returned and this window is the active one.
-    void say(QWidget& spoken);
+    // Bring the open window to the front.
+    void raise();
 
 protected:
     virtual void Form_Load() {}
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void colourLabels();
-    void centre();
-    bool copySelectedValue();
-    void speak();
-
+    friend class Window;
     const FormDefinition& definition_;
-    QWidget* firstFocus_ = nullptr;
+    Window* window_ = nullptr;
     bool loaded_ = false;
-    // The window frame is known only once the desktop has framed the window.
-    bool centring_ = false;
-    QList<QPointer<QWidget>> speech_;
 };
 
 // Opens the window of kind W, loading it if it is closed, or brings the open
@@ -155,13 +143,15 @@ private:
 template <class W>
 W& Show()
 {
-    static QPointer<W> slot;
+    // Kept to the end of the process on purpose: a closed instance holds
+    // nothing, and the toolkit is gone before statics would be destroyed.
+    static std::unique_ptr<W>& slot = *new std::unique_ptr<W>;
     if (!slot || !slot->isLoaded()) {
-        slot = new W;
+        slot.reset();  // the closed instance goes before a new one loads
+        slot = std::make_unique<W>();
         slot->load();
     } else {
         slot->raise();
-        slot->activateWindow();
     }
     return *slot;
 }
@@ -172,10 +162,9 @@ void Unload(Form& window);
 // A modal message box titled with the application title, with one OK button.
 void MsgBox(std::string_view prompt);
 
-// One of the program's PNG pictures, from its resources.
-QPixmap loadPicture(const QString& resource);
-
 // --- controls -------------------------------------------------------------
+// Each names one control of its form's table; what it does goes through the
+// backend to the control on the screen.
 
 class Label {
 public:
@@ -185,24 +174,24 @@ public:
 
 private:
     Form& form_;
-    const Control& row_;
-    QLabel* label_;
+    std::size_t index_;
 };
 
 class TextBox {
 public:
-    TextBox(const Form& form, std::string_view name);
+    TextBox(Form& form, std::string_view name);
     std::string Text() const;
     void setText(std::string_view text);
 
 private:
-    QLineEdit* edit_;
+    Form& form_;
+    std::size_t index_;
 };
 
 // A drop-down list that cannot be typed into; its click is a pick of an entry.
 class List {
 public:
-    List(const Form& form, std::string_view name);
+    List(Form& form, std::string_view name);
     void AddItem(std::string_view text);
     int NewIndex() const { return newIndex_; }
     std::int32_t ItemData(int index) const;
@@ -214,18 +203,20 @@ public:
     void onClick(std::function<void()> handler);
 
 private:
-    QComboBox* combo_;
+    Form& form_;
+    std::size_t index_;
     int newIndex_ = -1;
     std::function<void()> click_;
 };
 
 class Button {
 public:
-    Button(const Form& form, std::string_view name);
+    Button(Form& form, std::string_view name);
     void onClick(std::function<void()> handler);
 
 private:
-    QPushButton* button_;
+    Form& form_;
+    std::size_t index_;
 };
 
 }  // namespace forms

@@ -1,0 +1,34 @@
+#include "forms/forms.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace forms {
+
+namespace {
+
+// A mistyped name in a window's code is a fault of ours: stop at once, naming it.
+[[noreturn]] void noControl(const FormDefinition& definition, std::string_view name)
+{
+    const std::string message = std::string(definition.name) + " has no control " + std::string(name) + "\n";
+    std::fputs(message.c_str(), stderr);
+    std::abort();
+}
+
+}  // namespace
+
+const Control& Form::row(std::string_view name) const
+{
+    return definition_.controls[indexOf(name)];
+}
+
+std::size_t Form::indexOf(std::string_view name) const
+{
+    for (std::size_t i = 0; i < definition_.controls.size(); ++i)
+        if (definition_.controls[i].name == name)
+            return i;
+    noControl(definition_, name);
+}
+
+}  // namespace forms

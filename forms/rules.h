@@ -1,0 +1,54 @@
+#pragma once
+
+// The rules every backend draws a window's table by, in one place, so that
+// the desktop and the browser agree to the pixel and to the colour.
+
+#include <span>
+
+#include "forms/forms.h"
+
+namespace forms {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+struct Pixels {
+    int left, top, width, height;
+};
+
+Pixels pixels(const Twips& twips);
+
+// The font of a cell, its empty parts taken from the window's font.
+Font effectiveFont(const Font& font, const Font& windowFont);
+
+// Sizes are laid out for 96 dots per inch: 8.25 pt is 11 pixels.
+int pixelSize(double points);
+
+struct Rgb {
+    int red, green, blue;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kWhite{255, 255, 255};
+
+// A fixed colour's value as red, green and blue; scheme colours have none.
+Rgb rgbOf(Colour fixed);
+inline bool isScheme(Colour colour) { return (colour.value & 0x8000'0000u) != 0; }
+inline int schemeIndex(Colour colour) { return static_cast<int>(colour.value & 0xFF); }
+
+// Contrast as the web's accessibility guidelines measure it, from 1:1 to 21:1.
+double contrastRatio(const Rgb& a, const Rgb& b);
+
+// A fixed colour meets a scheme colour on many labels: light boxes with the
+// desktop's text colour, the navy banner on the desktop's window colour. Under
+// a dark or high-contrast scheme such a pair can vanish; then the text takes
+// black or white, whichever stands out more. Large text (18 pt, or 14 pt
+// bold) needs 3:1, other text 4.5:1.
+Rgb readableText(const Rgb& text, const Rgb& background, const Font& font, const Font& windowFont);
+
+// A label that lies wholly under a control stacked above it: every other
+// control lies above the labels, and of two labels the earlier row does.
+// Nobody sees it, so no screen reader presents it either.
+bool isCovered(const Control& label, std::span<const Control> controls);
+
+}  // namespace forms
