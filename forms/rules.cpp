@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace forms {
 
@@ -77,6 +78,87 @@ bool isCovered(const Control& label, std::span<const Control> controls)
             return true;
     }
     return false;
+}
+
+namespace {
+
+std::vector<std::string> words(std::string_view names)
+{
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    while (start < names.size()) {
+        const std::size_t end = std::min(names.find(' ', start), names.size());
+        if (end > start)
+            result.emplace_back(names.substr(start, end - start));
+        start = end + 1;
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string spokenValue(const Control& control, std::string_view value,
+                        const std::function<std::string(std::string_view name)>& shownText)
+{
+    const auto textsOf = [&](std::string_view names, std::string_view separator) {
+        std::string joined;
+        for (const std::string& name : words(names))
+            if (const std::string text = shownText(name); !text.empty()) {
+                if (!joined.empty())
+                    joined.append(separator);
+                joined.append(text);
+            }
+        return joined;
+    };
+    std::string said = textsOf(control.saidBefore, ", ");
+    if (!said.empty())
+        said.push_back(' ');
+    said.append(value);
+    if (const std::string after = textsOf(control.saidAfter, " "); !after.empty()) {
+        said.push_back(' ');
+        said.append(after);
+    }
+    return said;
+}
+
+std::vector<std::size_t> tabOrder(std::span<const Control> controls)
+{
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].kind != Kind::Label)
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return controls[a].tab < controls[b].tab; });
+    return order;
+}
+
+std::string textsReadAtOpen(std::span<const Control> controls)
+{
+    std::vector<const Control*> read;
+    for (const Control& c : controls)
+        if (c.spokenAtOpen)
+            read.push_back(&c);
+    std::stable_sort(read.begin(), read.end(), [](const Control* a, const Control* b) {
+        return std::pair(a->rect.top, a->rect.left) < std::pair(b->rect.top, b->rect.left);
+    });
+    std::string texts;
+    for (const Control* c : read) {
+        if (!texts.empty())
+            texts.push_back(' ');
+        texts.append(c->text);
+    }
+    return texts;
+}
+
+int lineSpacing(std::string_view face, int pixelSize)
+{
+    // Vertical metrics of the faces we lay out with, in font units of 2048 to the em.
+    struct Metrics {
+        int ascender, descender, lineGap;
+    };
+    const Metrics m = face == kVerdana ? Metrics{1901, 483, 0} : Metrics{1854, 434, 67};
+    const auto px = [pixelSize](int units) { return static_cast<int>(std::lround(units * pixelSize / 2048.0)); };
+    return px(m.ascender) + px(m.descender) + px(m.lineGap);
 }
 
 }  // namespace forms

@@ -3,7 +3,11 @@
 // The rules every backend draws a window's table by, in one place, so that
 // the desktop and the browser agree to the pixel and to the colour.
 
+#include <functional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "forms/forms.h"
 
@@ -50,5 +54,23 @@ Rgb readableText(const Rgb& text, const Rgb& background, const Font& font, const
 // control lies above the labels, and of two labels the earlier row does.
 // Nobody sees it, so no screen reader presents it either.
 bool isCovered(const Control& label, std::span<const Control> controls);
+
+// What a screen reader says of a value just written: the texts of the controls
+// named before the value, then the value, then those named after it, as
+// "Copper, Free Electron Density 8.47E+28" or "73.7898465171192 micro meters
+// per second". A control that shows nothing adds nothing.
+std::string spokenValue(const Control& control, std::string_view value,
+                        const std::function<std::string(std::string_view name)>& shownText);
+
+// The window's controls that take the focus, in the order Tab visits them.
+std::vector<std::size_t> tabOrder(std::span<const Control> controls);
+
+// The texts a window is read by as it opens, in reading order: top to bottom,
+// then left to right, blank-separated.
+std::string textsReadAtOpen(std::span<const Control> controls);
+
+// Line spacing in pixels of a face at a pixel size, as the desktop lays out
+// lines: ascent, descent and line gap each rounded to whole pixels.
+int lineSpacing(std::string_view face, int pixelSize);
 
 }  // namespace forms

@@ -357,24 +357,11 @@ QString shownText(const QWidget& widget)
     return {};
 }
 
-// "Copper, Free Electron Density 8.47E+28", "73.7898465171192 micro meters per
-// second": the texts of the controls named before the value, then the value,
-// then those named after it; names are separated by blanks.
-QString spokenValue(const Window& form, const Control& c, const QString& value)
+QString spokenText(const Window& form, const Control& c, const QString& value)
 {
-    const auto textsOf = [&form](std::string_view names) {
-        QStringList texts;
-        for (const QString& name : qs(names).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            if (QString text = shownText(form.control(name.toStdString())); !text.isEmpty())
-                texts.append(text);
-        return texts;
-    };
-    QStringList words;
-    if (const QStringList before = textsOf(c.saidBefore); !before.isEmpty())
-        words.append(before.join(QLatin1String(", ")));
-    words.append(value);
-    words.append(textsOf(c.saidAfter));
-    return words.join(QLatin1Char(' '));
+    return qs(spokenValue(c, value.toStdString(), [&form](std::string_view name) {
+        return shownText(form.control(name)).toStdString();
+    }));
 }
 
 void colourLabel(QLabel* label, const Control& c, const Font& windowFont)
@@ -723,7 +710,7 @@ void Label::setCaption(std::string_view caption)
         return;
     Window& window = *form_.window();
     const bool said = !spoken->said().isEmpty();
-    spoken->setSaid(caption.empty() ? QString() : spokenValue(window, row, qs(caption)));
+    spoken->setSaid(caption.empty() ? QString() : spokenText(window, row, qs(caption)));
     if (!caption.empty()) {
         window.say(*spoken);
     } else if (said) {
