@@ -120,14 +120,23 @@ const KeldoraDesktop = (() => {
         });
         frame.addEventListener("keydown", (event) => onKey(record, event));
 
+        frame.hidden = true;
+    }
+
+    // A window opens centred, active, with the focus on its first control.
+    function showWindow(id) {
+        const record = windows.get(id);
+        if (!record)
+            return;
+        record.frame.hidden = false;
         centre(record);
         activate(record);
         const first = focusables(record)[0];
+        // What a screen reader reads as the window opens, where the focus is.
+        if (record.description.readAtOpen && first)
+            first.setAttribute("aria-description", record.description.readAtOpen);
         if (first)
             first.focus({preventScroll: true});
-        // What a screen reader reads as the window opens, where the focus is.
-        if (description.readAtOpen && first)
-            first.setAttribute("aria-description", description.readAtOpen);
     }
 
     function closeWindow(id) {
@@ -671,7 +680,7 @@ const KeldoraDesktop = (() => {
     }
 
     return {
-        openWindow, closeWindow, raiseWindow, setLabel, setColours, setText, text, addEntry, selectEntry,
+        openWindow, showWindow, closeWindow, raiseWindow, setLabel, setColours, setText, text, addEntry, selectEntry,
         announce, setScheme, prefersDark, messageBox, ended, start,
     };
 })();

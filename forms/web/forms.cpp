@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -24,6 +25,7 @@ namespace forms {
 EM_JS(void, pageOpenWindow, (const char* description), {
     KeldoraDesktop.openWindow(JSON.parse(UTF8ToString(description)));
 });
+EM_JS(void, pageShowWindow, (int id), { KeldoraDesktop.showWindow(id); });
 EM_JS(void, pageCloseWindow, (int id), { KeldoraDesktop.closeWindow(id); });
 EM_JS(void, pageRaiseWindow, (int id), { KeldoraDesktop.raiseWindow(id); });
 EM_JS(void, pageSetLabel, (int id, int index, const char* text), {
@@ -264,12 +266,16 @@ public:
         for (std::size_t i = 0; i < count; ++i)
             captions_[i] = std::string(form.definition().controls[i].text);
         windows().push_back(this);
+        // Made with all its controls, not yet shown: the load handler fills it first.
+        pageOpenWindow(description().c_str());
     }
 
     ~Window()
     {
         if (form_)
             form_->window_ = nullptr;
+        if (!closed_)
+            pageCloseWindow(id_);
         std::erase(windows(), this);
     }
 
@@ -289,20 +295,22 @@ public:
 
     int id() const { return id_; }
     bool isOpen() const { return open_; }
+    bool isClosed() const { return closed_; }
     Form* form() const { return form_; }
     const FormDefinition& definition() const { return form_->definition(); }
 
     void show()
     {
         open_ = true;
-        pageOpenWindow(description().c_str());
+        pageShowWindow(id_);
     }
 
     void close()
     {
-        if (!open_)
+        if (closed_)
             return;
         open_ = false;
+        closed_ = true;
         if (form_)
             form_->loaded_ = false;
         pageCloseWindow(id_);
@@ -438,6 +446,7 @@ private:
     Form* form_;
     int id_;
     bool open_ = false;
+    bool closed_ = false;
     static inline int lastId_ = 0;
 };
 
@@ -451,11 +460,11 @@ void dispatch(F&& run)
     run();
     std::vector<Window*> closed;
     for (Window* window : Window::windows())
-        if (!window->isOpen())
+        if (window->isClosed())
             closed.push_back(window);
     for (Window* window : closed)
         delete window;
-    if (Window::windows().empty())
+    if (std::none_of(Window::windows().begin(), Window::windows().end(), [](Window* w) { return w->isOpen(); }))
         pageEnded();
 }
 
@@ -673,6 +682,7 @@ void startPage(void (*start)())
 // The page's "start again", once the program has ended.
 extern "C" EMSCRIPTEN_KEEPALIVE void keldora_restart()
 {
-    if (forms::startUp && forms::Window::windows().empty())
+    const auto& windows = forms::Window::windows();
+    if (forms::startUp && std::none_of(windows.begin(), windows.end(), [](forms::Window* w) { return w->isOpen(); }))
         forms::dispatch(forms::startUp);
 }
