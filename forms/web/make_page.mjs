@@ -2,16 +2,19 @@
 // with its files beside it, for any static web server, and keldora.html, one
 // file with everything inside, that works opened from disk.
 //
-// node make_page.mjs OUT SOURCE GLUE WASM SINGLE_GLUE FONT... -- PICTURE...
+// node make_page.mjs OUT SOURCE GLUE WASM SINGLE_GLUE FONT... -- PICTURE... -- NOTICE...
+// A notice is NAME=FILE: a licence text shipped beside the page as NAME, and
+// inside the single file as a comment.
 
 import {createHash} from "node:crypto";
 import {copyFileSync, mkdirSync, readFileSync, writeFileSync} from "node:fs";
 import {basename, join} from "node:path";
 
 const [out, source, glue, wasm, singleGlue, ...rest] = process.argv.slice(2);
-const split = rest.indexOf("--");
-const fonts = rest.slice(0, split);
-const pictures = rest.slice(split + 1);
+const lists = [[]];
+for (const arg of rest)
+    arg === "--" ? lists.push([]) : lists.at(-1).push(arg);
+const [fonts, pictures, notices = []] = lists;
 const here = (file) => join(source, "forms/web", file);
 const template = readFileSync(here("index.html"), "utf8");
 const css = readFileSync(here("page.css"), "utf8");
@@ -40,6 +43,10 @@ for (const font of fonts)
     copyFileSync(font, join(out, "fonts", basename(font)));
 for (const picture of pictures)
     copyFileSync(picture, join(out, basename(picture)));
+for (const notice of notices) {
+    const [name, file] = notice.split("=");
+    copyFileSync(file, join(out, name));
+}
 copyFileSync(glue, join(out, "keldora.js"));
 copyFileSync(wasm, join(out, "keldora.wasm"));
 writeFileSync(join(out, "page.css"), css);
@@ -77,8 +84,12 @@ const single = [
     "base-uri 'none'",
     "form-action 'none'",
 ].join("; ");
+const noticeComment = notices.map((notice) => {
+    const [name, file] = notice.split("=");
+    return `<!-- ${name}\n${readFileSync(file, "utf8").replaceAll("--", "- -")}\n-->`;
+}).join("\n");
 writeFileSync(join(out, "keldora.html"), fill({
     CSP: single,
     HEAD: [`<link rel="icon" href="${dataUri(icon, "image/png")}">`, `<style>${inlineCss}</style>`].join("\n"),
     SCRIPTS: scripts.map((s) => `<script>${s}</script>`).join("\n"),
-}));
+}).replace("<!DOCTYPE html>\n", `<!DOCTYPE html>\n${noticeComment}\n`));
