@@ -37,7 +37,7 @@ define install-missing
 	fi
 endef
 
-.PHONY: all deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots listen package clean
+.PHONY: web web-deps web-run all deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots listen package clean
 
 all: build
 
@@ -123,3 +123,25 @@ listen: build
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
+
+# --- the browser edition ----------------------------------------------------
+# The same core and windows, built by emscripten into $(BUILD)/web: index.html
+# with its files for any static web server, and keldora.html, one file that
+# works opened from disk.
+WEB_PACKAGES := emscripten libfast-float-dev nodejs fonts-liberation fonts-dejavu-core cmake make
+WEB_BUILD ?= $(BUILD)/web-cmake
+WEB_PORT ?= 8080
+# emscripten's own scripts find their node modules there.
+EMENV := env NODE_PATH=/usr/share/nodejs
+
+web-deps:
+	$(call install-missing,$(WEB_PACKAGES))
+
+web: web-deps
+	$(EMENV) emcmake cmake -S . -B $(WEB_BUILD) -DKELDORA_GUI=OFF -DKELDORA_TESTS=OFF \
+	    -DCMAKE_BUILD_TYPE=MinSizeRel -DKELDORA_WEB_OUT=$(abspath $(BUILD))/web
+	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on this computer and prints its address.
+web-run: web
+	node forms/web/serve.mjs $(BUILD)/web $(WEB_PORT)

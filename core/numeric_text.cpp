@@ -4,9 +4,30 @@
 #include <cstdint>
 #include <system_error>
 
+#include "core/charconv_standin.h"
+
 namespace keldora {
 
 namespace {
+
+// The two floating-point conversions everything here is built on.
+std::from_chars_result readDouble(const char* first, const char* last, double& value)
+{
+#if KELDORA_STD_FLOAT_CHARCONV
+    return std::from_chars(first, last, value);
+#else
+    return standin::fromChars(first, last, value);
+#endif
+}
+
+std::to_chars_result writeScientific(char* first, char* last, double value, int precision)
+{
+#if KELDORA_STD_FLOAT_CHARCONV
+    return std::to_chars(first, last, value, std::chars_format::scientific, precision);
+#else
+    return standin::toCharsScientific(first, last, value, precision);
+#endif
+}
 
 bool isBlank(char c)
 {
@@ -116,7 +137,7 @@ bool overflows(std::string_view magnitude)
 std::optional<double> readMagnitude(std::string_view magnitude, bool negative)
 {
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), value);
+    const auto [ptr, ec] = readDouble(magnitude.data(), magnitude.data() + magnitude.size(), value);
     (void)ptr;
     if (ec == std::errc::result_out_of_range) {
         if (overflows(magnitude))
@@ -190,7 +211,7 @@ std::optional<double> valueOfText(std::string_view text)
     if (digits < text.size() && (isDigit(text[digits]) || text[digits] == '.')) {
         double value = 0;
         const char* end = text.data() + text.size();
-        const auto [stop, ec] = std::from_chars(text.data() + digits, end, value);
+        const auto [stop, ec] = readDouble(text.data() + digits, end, value);
         const char* next = ec == std::errc() ? stop : text.data() + digits;
         bool blankNear = false;
         for (const char* p = next; p < end && p < next + 3; ++p)
@@ -229,8 +250,7 @@ std::string textOfNumber(double value)
     // One correctly rounded conversion to 15 significant digits,
     // "[-]d.ddddddddddddddde[+-]XX", then the digits are laid out by %G's rule.
     char scientific[32];
-    const auto converted = std::to_chars(scientific, scientific + sizeof scientific, value,
-                                         std::chars_format::scientific, 14);
+    const auto converted = writeScientific(scientific, scientific + sizeof scientific, value, 14);
     const bool negative = scientific[0] == '-';
     const char* p = scientific + (negative ? 1 : 0);
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -14,14 +14,19 @@ using namespace keldora;
 
 namespace {
 
+// By hand: emscripten's libc++ has no std::bit_cast.
 std::uint64_t bitsOf(double x)
 {
-    return std::bit_cast<std::uint64_t>(x);
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
 }
 
 double fromBits(std::uint64_t bits)
 {
-    return std::bit_cast<double>(bits);
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
 }
 
 // --- materials -------------------------------------------------------------

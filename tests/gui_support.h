@@ -31,6 +31,8 @@ struct SeenBox {
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
     Qt::WindowModality modality;
+    Qt::WindowFlags flags;
+    int width;
 };
 
 // Presses OK on every message box that opens while it lives.
@@ -65,7 +67,7 @@ private:
                 continue;
             box->setProperty("answered", true);
             seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon(),
-                            box->standardButtons(), box->windowModality()});
+                            box->standardButtons(), box->windowModality(), box->windowFlags(), box->width()});
             if (onBox)
                 onBox(seen.back());
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);

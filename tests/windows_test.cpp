@@ -1,5 +1,6 @@
 #include "gui_support.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QStyle>
 #include <QStyleFactory>
@@ -231,6 +232,14 @@ TEST_F(Windows, MessageBoxHasOneOkNoIconAndTheApplicationTitle)
     EXPECT_EQ(box.icon, QMessageBox::NoIcon);
     EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(box.modality, Qt::ApplicationModal);
+    // A dialog, so that window managers that follow the hints offer no minimise or maximise.
+    EXPECT_EQ(box.flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_FALSE(box.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    // The strictest frame seen, Qt's own on Wayland: the title at 14 px, centred on
+    // the window (the box and 3 px each side), 77 px of buttons at the right.
+    QFont titleFont = QApplication::font();
+    titleFont.setPixelSize(14);
+    EXPECT_LE(QFontMetrics(titleFont).horizontalAdvance("Pellastra"), box.width + 2 * 3 - 2 * 77) << box.width;
 }
 
 

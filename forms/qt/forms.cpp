@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QGridLayout>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -663,12 +665,35 @@ void Unload(Form& window)
         window.window()->close();
 }
 
+namespace {
+
+// How wide a window must be for its frame to show the title whole. Frames
+// centre the title between the window's icon and up to three buttons (Qt's
+// own Wayland frame draws all three whatever the hints say) and cut a title
+// that does not fit; that frame draws it at 14 px, others in a bold face.
+int titleBarWidth(const QString& title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    if (QFontInfo(font).pixelSize() < 14)
+        font.setPixelSize(14);
+    constexpr int kButtonsBeside = 80;  // three buttons, their gaps and the frame's edge
+    return QFontMetrics(font).horizontalAdvance(title) + 2 * kButtonsBeside;
+}
+
+}  // namespace
+
 void MsgBox(std::string_view prompt)
 {
     QMessageBox box(QMessageBox::NoIcon, qs(keldora::kApplicationTitle), qs(prompt), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.button(QMessageBox::Ok)->setIcon(QIcon());  // some desktop themes add one
+    // The box sizes itself to its layout's minimum each time it is shown, so the
+    // title's width goes into the layout, as a row of its own below the rest.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     box.exec();
 }
 

@@ -1,0 +1,10 @@
+// Keldora in the browser: the same windows on the page's desktop.
+
+#include "forms/web/page.h"
+#include "ui/frm_chargevelocity.h"
+
+int main()
+{
+    forms::startPage([] { forms::Show<Frm_ChargeVelocity>(); });
+    return 0;
+}

@@ -1,0 +1,95 @@
+// Lays out the page from the program's script and wasm: build/web/index.html
+// with its files beside it, for any static web server, and keldora.html, one
+// file with everything inside, that works opened from disk.
+//
+// node make_page.mjs OUT SOURCE GLUE WASM SINGLE_GLUE FONT... -- PICTURE... -- NOTICE...
+// A notice is NAME=FILE: a licence text shipped beside the page as NAME, and
+// inside the single file as a comment.
+
+import {createHash} from "node:crypto";
+import {copyFileSync, mkdirSync, readFileSync, writeFileSync} from "node:fs";
+import {basename, join} from "node:path";
+
+const [out, source, glue, wasm, singleGlue, ...rest] = process.argv.slice(2);
+const lists = [[]];
+for (const arg of rest)
+    arg === "--" ? lists.push([]) : lists.at(-1).push(arg);
+const [fonts, pictures, notices = []] = lists;
+const here = (file) => join(source, "forms/web", file);
+const template = readFileSync(here("index.html"), "utf8");
+const css = readFileSync(here("page.css"), "utf8");
+const desktop = readFileSync(here("desktop.js"), "utf8");
+const icon = pictures.find((p) => basename(p) === "icon-32-colour.png");
+
+const fill = (values) => template.replace(/@(\w+)@/g, (_, key) => values[key]);
+const hash = (text) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
+const dataUri = (file, type) => `data:${type};base64,${readFileSync(file).toString("base64")}`;
+
+// The page asks for nothing but its own files, and evaluates no text as code:
+// the wasm is compiled, never eval'd.
+const served = [
+    "default-src 'none'",
+    "script-src 'self' 'wasm-unsafe-eval'",
+    "style-src 'self'",
+    "img-src 'self'",
+    "font-src 'self'",
+    "connect-src 'self'",
+    "base-uri 'none'",
+    "form-action 'none'",
+].join("; ");
+
+mkdirSync(join(out, "fonts"), {recursive: true});
+for (const font of fonts)
+    copyFileSync(font, join(out, "fonts", basename(font)));
+for (const picture of pictures)
+    copyFileSync(picture, join(out, basename(picture)));
+for (const notice of notices) {
+    const [name, file] = notice.split("=");
+    copyFileSync(file, join(out, name));
+}
+copyFileSync(glue, join(out, "keldora.js"));
+copyFileSync(wasm, join(out, "keldora.wasm"));
+writeFileSync(join(out, "page.css"), css);
+writeFileSync(join(out, "desktop.js"), desktop);
+const preloads = fonts.map(
+    (font) => `<link rel="preload" href="fonts/${basename(font)}" as="font" type="font/ttf" crossorigin>`);
+writeFileSync(join(out, "index.html"), fill({
+    CSP: served,
+    HEAD: [
+        `<link rel="icon" href="${basename(icon)}">`,
+        `<link rel="stylesheet" href="page.css">`,
+        ...preloads,
+        `<link rel="preload" href="keldora.wasm" as="fetch" type="application/wasm" crossorigin>`,
+    ].join("\n"),
+    SCRIPTS: `<script src="desktop.js"></script>\n<script src="keldora.js"></script>`,
+}));
+
+// One file: the faces, the pictures and the wasm travel inside it.
+let inlineCss = css;
+for (const font of fonts)
+    inlineCss = inlineCss.replaceAll(`url("fonts/${basename(font)}")`, `url("${dataUri(font, "font/ttf")}")`);
+const pictureTable = Object.fromEntries(
+    pictures.map((p) => [basename(p), dataUri(p, "image/png")]));
+const scripts = [
+    `var KeldoraPictures = ${JSON.stringify(pictureTable)};`,
+    desktop,
+    readFileSync(singleGlue, "utf8"),
+];
+const single = [
+    "default-src 'none'",
+    `script-src ${scripts.map(hash).join(" ")} 'wasm-unsafe-eval'`,
+    `style-src ${hash(inlineCss)}`,
+    "img-src data:",
+    "font-src data:",
+    "base-uri 'none'",
+    "form-action 'none'",
+].join("; ");
+const noticeComment = notices.map((notice) => {
+    const [name, file] = notice.split("=");
+    return `<!-- ${name}\n${readFileSync(file, "utf8").replaceAll("--", "- -")}\n-->`;
+}).join("\n");
+writeFileSync(join(out, "keldora.html"), fill({
+    CSP: single,
+    HEAD: [`<link rel="icon" href="${dataUri(icon, "image/png")}">`, `<style>${inlineCss}</style>`].join("\n"),
+    SCRIPTS: scripts.map((s) => `<script>${s}</script>`).join("\n"),
+}).replace("<!DOCTYPE html>\n", `<!DOCTYPE html>\n${noticeComment}\n`));
