@@ -23,6 +23,9 @@ async function perform(page, [kind, form, ...args]) {
 }
 
 const caption = (form) => windowTables().get(form).caption;
+// A document's title reads with its runs of blanks as one: the web's rule, not the page's.
+const tabTitle = (form) => caption(form).replace(/\s+/g, " ").trim();
+const readTitle = async (page) => (await page.title()).replace(/[\s\u00a0]+/g, " ").trim();
 
 for (const engine of engines) {
     describe(engine, () => {
@@ -70,7 +73,7 @@ for (const engine of engines) {
             assert.equal(await k.focusedControl(page), `${kMain}.Txt_i`);
             await k.pick(page, kMain, "Combo1", "Copper");
             assert.equal(await k.shownText(page, kMain, "Lbl_z"), "8.47E+28");
-            assert.equal(await page.title(), caption(kMain));
+            assert.equal(await readTitle(page), tabTitle(kMain));
         });
 
         test("windows open centred, the tab is titled by the active window, and a title bar moves its window",
@@ -84,17 +87,17 @@ for (const engine of engines) {
                 assert.ok(Math.abs(box.y + box.height / 2 - viewport.height / 2) <= 1, `${form} centred down`);
             };
             await centred(kMain);
-            assert.equal(await page.title(), caption(kMain));
+            assert.equal(await readTitle(page), tabTitle(kMain));
             for (const [button, form] of [["Command3", kAbout], ["Command4", kFormula]]) {
                 await k.click(page, kMain, button);
                 await centred(form);
-                assert.equal(await page.title(), caption(form));
+                assert.equal(await readTitle(page), tabTitle(form));
                 const active = await page.$$eval("#desktop .window.active", (all) => all.map((w) => w.dataset.form));
                 assert.deepEqual(active, [form]);
             }
             await k.closeBox(page, kFormula);
             await k.closeBox(page, kAbout);
-            assert.equal(await page.title(), caption(kMain));
+            assert.equal(await readTitle(page), tabTitle(kMain));
 
             const before = await frameBox(kMain);
             const bar = await (await k.element(page, `${k.windowSelector(kMain)} .titlebar .caption`)).boundingBox();

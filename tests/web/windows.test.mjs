@@ -149,11 +149,11 @@ for (const engine of engines) {
             await k.settle(page);
             assert.deepEqual(await k.openWindows(page), [kMain, kAbout]);
             await k.tabTo(page, kAbout, "Command1");
-            await k.press(page, "Space");
+            await k.press(page, " ");
             await k.settle(page);
             assert.deepEqual(await k.openWindows(page), [kMain]);
             await k.tabTo(page, kMain, "Command4");
-            await k.press(page, "Space");
+            await k.press(page, " ");
             await k.settle(page);
             assert.deepEqual(await k.openWindows(page), [kMain, kFormula]);
             await k.tabTo(page, kFormula, "Command1");

@@ -47,7 +47,11 @@ export async function launch(engine, {scheme = "light"} = {}) {
         });
         browser.engine = engine;
         browser.scheme = scheme;
-        browser.once("disconnected", () => fs.rmSync(profile, {recursive: true, force: true}));
+        const close = browser.close.bind(browser);
+        browser.close = async () => {
+            await close();
+            fs.rmSync(profile, {recursive: true, force: true, maxRetries: 5});
+        };
         return browser;
     }
     const browser = await puppeteer.launch({

@@ -86,14 +86,43 @@ export async function press(page, key, modifiers = []) {
         await page.keyboard.up(m);
 }
 
+// A control of a window that another covers is reached as a person does:
+// the window on top is dragged by its title bar until the control shows.
+export async function reach(page, target) {
+    for (let tries = 0; tries < 3; ++tries) {
+        const cover = await target.evaluate((e) => {
+            const r = e.getBoundingClientRect();
+            const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+            if (!hit || hit === e || e.contains(hit))
+                return null;
+            const bar = hit.closest(".window")?.querySelector(".titlebar .caption")?.getBoundingClientRect();
+            return bar ? {x: bar.left + 10, y: bar.top + bar.height / 2, by: r.bottom + 4 - bar.top} : {};
+        });
+        if (!cover)
+            return;
+        if (cover.x === undefined)
+            throw new Error("the control lies under something that is not a window");
+        await page.mouse.move(cover.x, cover.y);
+        await page.mouse.down();
+        await page.mouse.move(cover.x, cover.y + cover.by, {steps: 4});
+        await page.mouse.up();
+        await settle(page);
+    }
+    throw new Error("the control stays covered");
+}
+
 export async function click(page, form, name) {
-    await (await control(page, form, name)).click();
+    const target = await control(page, form, name);
+    await reach(page, target);
+    await target.click();
     await settle(page);
 }
 
 // Clicks into the box, goes to its end, and types; with replace, selects all first.
 export async function typeInto(page, form, box, text, {replace = false} = {}) {
-    await (await control(page, form, box)).click();
+    const target = await control(page, form, box);
+    await reach(page, target);
+    await target.click();
     await press(page, replace ? "KeyA" : "End", replace ? ["Control"] : []);
     await page.keyboard.type(text);
     await settle(page);
@@ -111,6 +140,7 @@ export async function pasteInto(page, form, box, text) {
 // Opens the list with a click and clicks the entry.
 export async function pick(page, form, list, entry) {
     const field = await control(page, form, list);
+    await reach(page, field);
     await field.click();
     const popup = await popupOf(page, field);
     if (!popup || !(await popup.isVisible()))
@@ -136,7 +166,9 @@ export async function tabTo(page, form, name) {
 }
 
 export async function closeBox(page, form) {
-    await (await element(page, `${windowSelector(form)} .titlebar button.close`)).click();
+    const target = await element(page, `${windowSelector(form)} .titlebar button.close`);
+    await reach(page, target);
+    await target.click();
     await settle(page);
 }
 
