@@ -1,5 +1,5 @@
 // A static server for the built page, on a free port of 127.0.0.1 only,
-// that keeps a list of what it was asked for.
+// that keeps a list of what it was asked for: {path, status}.
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -15,15 +15,18 @@ export async function serve(root) {
     const asked = [];
     const server = http.createServer((request, response) => {
         const url = new URL(request.url, "http://127.0.0.1");
-        asked.push(url.pathname);
+        const entry = {path: url.pathname, status: 0};
+        asked.push(entry);
         const file = path.join(root, decodeURIComponent(url.pathname));
         const relative = path.relative(root, file);
         if (relative.startsWith("..") || path.isAbsolute(relative)) {
+            entry.status = 403;
             response.writeHead(403).end();
             return;
         }
         fs.readFile(fs.existsSync(file) && fs.statSync(file).isDirectory() ? path.join(file, "index.html") : file,
                     (error, data) => {
+                        entry.status = error ? 404 : 200;
                         if (error) {
                             response.writeHead(404).end();
                             return;
