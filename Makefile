@@ -37,7 +37,7 @@ define install-missing
 	fi
 endef
 
-.PHONY: web web-deps web-run all deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots listen package clean
+.PHONY: web web-deps web-run bench-web all deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots listen package clean
 
 all: build
 
@@ -145,3 +145,8 @@ web: web-deps
 # Serves the page on this computer and prints its address.
 web-run: web
 	node forms/web/serve.mjs $(BUILD)/web $(WEB_PORT)
+
+# Cold loads of the page against a floor page without the program, in
+# Debian's chromium, and the bytes of every file.
+bench-web: web
+	node bench/web_load_bench.mjs $(BUILD)/web

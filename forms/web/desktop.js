@@ -180,6 +180,7 @@ const KeldoraDesktop = (() => {
         const area = desktopSize();
         const width = record.frame.offsetWidth;
         const height = record.frame.offsetHeight;
+        record.moved = false;
         record.x = Math.max(0, Math.floor((area.width - width) / 2));
         record.y = Math.max(0, Math.floor((area.height - height) / 2));
         place(record);
@@ -201,6 +202,7 @@ const KeldoraDesktop = (() => {
             record.x = Math.min(Math.max(start.left + (e.clientX - start.x) / scale, 40 - record.frame.offsetWidth),
                                 area.width - 40);
             record.y = Math.min(Math.max(start.top + (e.clientY - start.y) / scale, 0), area.height - 20);
+            record.moved = true;
             place(record);
         };
         const end = () => {
@@ -665,6 +667,10 @@ const KeldoraDesktop = (() => {
         desktop.style.width = `${window.innerWidth / scale}px`;
         desktop.style.height = `${window.innerHeight / scale}px`;
         for (const record of windows.values()) {
+            if (!record.moved) {
+                centre(record);
+                continue;
+            }
             const area = desktopSize();
             record.x = Math.min(record.x, Math.max(0, area.width - record.frame.offsetWidth));
             record.y = Math.min(record.y, Math.max(0, area.height - record.frame.offsetHeight));
@@ -697,5 +703,8 @@ var Module = {
         ]).finally(() => Module.removeRunDependency("faces"));
     }],
     onRuntimeInitialized: () => KeldoraDesktop.start(Module),
-    postRun: [() => { document.documentElement.dataset.ready = "true"; }],
+    postRun: [() => {
+        document.documentElement.dataset.ready = "true";
+        performance.mark("keldora-ready");
+    }],
 };

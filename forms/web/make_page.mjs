@@ -81,6 +81,8 @@ const single = [
     `style-src ${hash(inlineCss)}`,
     "img-src data:",
     "font-src data:",
+    // The wasm is inside the file; the runtime reads it back as a data: address.
+    "connect-src data:",
     "base-uri 'none'",
     "form-action 'none'",
 ].join("; ");
