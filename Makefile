@@ -6,12 +6,15 @@ JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
 # Everything the build and the tests need on a fresh Debian 12.
+# The tests also build the core to wasm (emscripten, GoogleTest from its
+# sources, fast_float for reading numbers) and run it under node.
 PACKAGES := cmake make g++ pkg-config \
             libgtest-dev libgmock-dev libbenchmark-dev \
             qt6-base-dev libgl-dev qt6-qpa-plugins \
             fonts-liberation fonts-dejavu-core locales \
             desktop-file-utils appstream dpkg-dev file lintian man-db \
-            weston qt6-wayland xvfb xauth dbus-daemon at-spi2-core
+            weston qt6-wayland xvfb xauth dbus-daemon at-spi2-core \
+            emscripten libfast-float-dev nodejs googletest
 # Only for fuzzing: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # Only for looking at the windows as a person does.
