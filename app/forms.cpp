@@ -289,6 +289,13 @@ public:
     explicit PictureAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
 };
 
+// A window of ours is a frame, named by its caption, where a screen reader
+// finds the title it reads out; Qt presents a plain widget as a filler.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
+};
+
 class CoveredAccessible : public QAccessibleWidget {
 public:
     explicit CoveredAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
@@ -346,13 +353,15 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
         return new PictureAccessible(box);
     if (auto* label = dynamic_cast<CoveredLabel*>(object))
         return new CoveredAccessible(label);
+    if (auto* form = dynamic_cast<Form*>(object))
+        return new WindowAccessible(form);
     return nullptr;
 }
 
 // Once, before the first window: the toolkit's own texts (a line edit's first
 // layout, the message boxes) use our window font too, so no other face is
-// ever opened; screen readers learn what the pictures are, and that covered
-// labels are not there to be read.
+// ever opened; screen readers learn what the windows and the pictures are,
+// and that covered labels are not there to be read.
 void startUp()
 {
     QAccessible::installFactory(accessibleFor);
