@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
 #include "app/identity.h"
@@ -137,7 +138,9 @@ QColor readableText(const QColor& text, const QColor& background, const Font& fo
 }
 
 // Draws its picture unscaled from the top-left of its inside, within a
-// two-pixel sunken border; what does not fit is cut off.
+// two-pixel sunken border; what does not fit is cut off. While it has the
+// focus, the style's focus rectangle shows inside the border: after Tab,
+// Shift+Tab or the window's opening, not after a click on it.
 class PictureBox : public QWidget {
 public:
     PictureBox(QWidget* parent, std::string_view picture, Colour background)
@@ -154,6 +157,25 @@ protected:
         qDrawWinPanel(&painter, rect(), palette(), true);
         painter.setClipRect(inside);
         painter.drawPixmap(inside.topLeft(), pixmapFor(devicePixelRatioF()));
+        if (hasFocus() && focusShown_) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = inside;
+            focus.backgroundColor = colourOf(background_);
+            // Set here, not by Qt's last key press: the window's opening shows it too.
+            focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        // The focus coming back with the window, or from a menu, keeps the look
+        // it had; a window that opens with the focus here shows it.
+        const Qt::FocusReason reason = event->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            focusShown_ = reason != Qt::MouseFocusReason;
+        QWidget::focusInEvent(event);
     }
 
 private:
@@ -177,6 +199,7 @@ private:
 
     QString path_;
     Colour background_;
+    bool focusShown_ = true;
     QPixmap single_;
     QPixmap doubled_;
 };

@@ -38,6 +38,15 @@ void waitForScreen(QWidget* window)
         std::fprintf(stderr, "%s was never shown\n", qPrintable(window->objectName()));
 }
 
+// As a window manager makes a window that opens the active one, with the
+// focus where the window puts it; there is none under a bare X server.
+void activate(QWidget* window)
+{
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        std::fprintf(stderr, "%s never became active\n", qPrintable(window->objectName()));
+}
+
 template <class T>
 T* find(QWidget* window, const char* name)
 {
@@ -81,11 +90,13 @@ int main(int argc, char* argv[])
 
         Frm_CVT& formula = forms::Show<Frm_CVT>();
         waitForScreen(&formula);
+        activate(&formula);
         save(&formula, "formula.png");
         forms::Unload(formula);
 
         frm_About& about = forms::Show<frm_About>();
         waitForScreen(&about);
+        activate(&about);
         save(&about, "about.png");
         QApplication::quit();
     });
