@@ -179,29 +179,36 @@ protected:
     }
 
 private:
-    // A double-size picture, where there is one, keeps the logo sharp at scale 2.
+    // Scale 1 draws the picture as it is, scale 2 its double-size version
+    // pixel for pixel; any other scale the double-size one, resampled
+    // smoothly to the screen's pixels, since a picture stretched by whole
+    // pixels at, say, 1.25 doubles every fourth column.
     const QPixmap& pixmapFor(qreal ratio)
     {
-        const bool doubled = ratio > 1.5;
-        QPixmap& cached = doubled ? doubled_ : single_;
-        if (cached.isNull()) {
-            QString path = path_;
-            if (doubled)
-                path.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
-            cached = loadPicture(path);
-            if (cached.isNull() && doubled)
-                cached = loadPicture(path_);
-            else if (doubled)
-                cached.setDevicePixelRatio(2.0);
+        if (!cached_.isNull() && cachedRatio_ == ratio)
+            return cached_;
+        cachedRatio_ = ratio;
+        const QString doubled = QString(path_).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+        cached_ = ratio == 1.0 ? QPixmap() : loadPicture(doubled);
+        qreal drawnRatio = 2.0;
+        if (cached_.isNull()) {
+            cached_ = loadPicture(path_);
+            drawnRatio = 1.0;
         }
-        return cached;
+        if (ratio != drawnRatio && !cached_.isNull()) {
+            const qreal factor = ratio / drawnRatio;
+            const QSize shown(qRound(cached_.width() * factor), qRound(cached_.height() * factor));
+            cached_ = cached_.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        cached_.setDevicePixelRatio(ratio);
+        return cached_;
     }
 
     QString path_;
     Colour background_;
     bool focusShown_ = true;
-    QPixmap single_;
-    QPixmap doubled_;
+    QPixmap cached_;
+    qreal cachedRatio_ = 0;
 };
 
 // A label that shows a value. A selectable one is a value a student may want
