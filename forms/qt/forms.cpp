@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
 #include "app/identity.h"
@@ -111,7 +112,9 @@ QColor readableText(const QColor& text, const QColor& background, const Font& fo
 }
 
 // Draws its picture unscaled from the top-left of its inside, within a
-// two-pixel sunken border; what does not fit is cut off.
+// two-pixel sunken border; what does not fit is cut off. While it has the
+// focus, the style's focus rectangle shows inside the border: after Tab,
+// Shift+Tab or the window's opening, not after a click on it.
 class PictureBox : public QWidget {
 public:
     PictureBox(QWidget* parent, std::string_view picture, Colour background)
@@ -128,31 +131,58 @@ protected:
         qDrawWinPanel(&painter, rect(), palette(), true);
         painter.setClipRect(inside);
         painter.drawPixmap(inside.topLeft(), pixmapFor(devicePixelRatioF()));
+        if (hasFocus() && focusShown_) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = inside;
+            focus.backgroundColor = colourOf(background_);
+            // Set here, not by Qt's last key press: the window's opening shows it too.
+            focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        // The focus coming back with the window, or from a menu, keeps the look
+        // it had; a window that opens with the focus here shows it.
+        const Qt::FocusReason reason = event->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            focusShown_ = reason != Qt::MouseFocusReason;
+        QWidget::focusInEvent(event);
     }
 
 private:
-    // A double-size picture, where there is one, keeps the logo sharp at scale 2.
+    // Scale 1 draws the picture as it is, scale 2 its double-size version
+    // pixel for pixel; any other scale the double-size one, resampled
+    // smoothly to the screen's pixels, since a picture stretched by whole
+    // pixels at, say, 1.25 doubles every fourth column.
     const QPixmap& pixmapFor(qreal ratio)
     {
-        const bool doubled = ratio > 1.5;
-        QPixmap& cached = doubled ? doubled_ : single_;
-        if (cached.isNull()) {
-            QString path = path_;
-            if (doubled)
-                path.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
-            cached = loadPicture(path);
-            if (cached.isNull() && doubled)
-                cached = loadPicture(path_);
-            else if (doubled)
-                cached.setDevicePixelRatio(2.0);
+        if (!cached_.isNull() && cachedRatio_ == ratio)
+            return cached_;
+        cachedRatio_ = ratio;
+        const QString doubled = QString(path_).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+        cached_ = ratio == 1.0 ? QPixmap() : loadPicture(doubled);
+        qreal drawnRatio = 2.0;
+        if (cached_.isNull()) {
+            cached_ = loadPicture(path_);
+            drawnRatio = 1.0;
         }
-        return cached;
+        if (ratio != drawnRatio && !cached_.isNull()) {
+            const qreal factor = ratio / drawnRatio;
+            const QSize shown(qRound(cached_.width() * factor), qRound(cached_.height() * factor));
+            cached_ = cached_.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        cached_.setDevicePixelRatio(ratio);
+        return cached_;
     }
 
     QString path_;
     Colour background_;
-    QPixmap single_;
-    QPixmap doubled_;
+    bool focusShown_ = true;
+    QPixmap cached_;
+    qreal cachedRatio_ = 0;
 };
 
 // A label that shows a value. A selectable one is a value a student may want
@@ -263,6 +293,13 @@ public:
     explicit PictureAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
 };
 
+// A window of ours is a frame, named by its caption, where a screen reader
+// finds the title it reads out; Qt presents a plain widget as a filler.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
+};
+
 class CoveredAccessible : public QAccessibleWidget {
 public:
     explicit CoveredAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
@@ -320,13 +357,15 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
         return new PictureAccessible(box);
     if (auto* label = dynamic_cast<CoveredLabel*>(object))
         return new CoveredAccessible(label);
+    if (auto* form = dynamic_cast<Form*>(object))
+        return new WindowAccessible(form);
     return nullptr;
 }
 
 // Once, before the first window: the toolkit's own texts (a line edit's first
 // layout, the message boxes) use our window font too, so no other face is
-// ever opened; screen readers learn what the pictures are, and that covered
-// labels are not there to be read.
+// ever opened; screen readers learn what the windows and the pictures are,
+// and that covered labels are not there to be read.
 void startUp()
 {
     QAccessible::installFactory(accessibleFor);
