@@ -88,7 +88,7 @@ void expectFocusRectangle(const QImage& focused, const QImage& plain)
 
 void activate(const char* name)
 {
-    forms::Form* form = window(name);
+    forms::Window* form = window(name);
     ASSERT_TRUE(form);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));

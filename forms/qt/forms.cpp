@@ -357,8 +357,8 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
         return new PictureAccessible(box);
     if (auto* label = dynamic_cast<CoveredLabel*>(object))
         return new CoveredAccessible(label);
-    if (auto* form = dynamic_cast<Form*>(object))
-        return new WindowAccessible(form);
+    if (auto* window = dynamic_cast<Window*>(object))
+        return new WindowAccessible(window);
     return nullptr;
 }
 
