@@ -691,6 +691,9 @@ const KeldoraDesktop = (() => {
 
     function start(module) {
         program = module;
+        // Served from a web server, the page keeps its files for working offline.
+        if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
+            navigator.serviceWorker.register("offline.js").catch(() => {});
         darkQuery.addEventListener("change", () => send("keldora_scheme", darkQuery.matches ? 1 : 0));
     }
 
