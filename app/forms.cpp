@@ -249,6 +249,10 @@ public:
         if (popup && popup != window())
             popup->installEventFilter(&placer_);
         QComboBox::showPopup();
+        // The view makes its first entry current as it takes the focus, unselected;
+        // with nothing picked, the first Down would then skip that entry.
+        if (currentIndex() < 0)
+            view()->selectionModel()->clearCurrentIndex();
         view()->scrollTo(view()->currentIndex());
     }
 
