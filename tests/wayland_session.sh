@@ -1,10 +1,12 @@
 # A headless Wayland desktop for the tests, and what a program shows on it.
 # Sourced by the tests that need one:
 #
-#   wayland_start [<keyboard>] weston on a socket of its own, in a fresh
+#   wayland_start [<keyboard> [<scale>]]
+#                              weston on a socket of its own, in a fresh
 #                              XDG_RUNTIME_DIR; an EXIT trap stops it.  With
 #                              the tests' keyboard module, its desktop has a
-#                              keyboard, as a user's has
+#                              keyboard, as a user's has; its screen has the
+#                              scale given, 1 unless told
 #   wayland_show <log> <program>
 #                              starts the program on it with Qt's Wayland
 #                              plugin, waits until its first window is on the
@@ -60,16 +62,16 @@ wayland_start() {
     wayland_runtime=$(mktemp -d "${TMPDIR:-/tmp}/keldora-wayland.XXXXXX") || return 1
     export XDG_RUNTIME_DIR=$wayland_runtime
     export WAYLAND_DISPLAY=wayland-keldora
-    local modules=()
+    local options=()
     wayland_keys=
     if [ $# -ge 1 ]; then
         wayland_keys=$wayland_runtime/keys
         mkfifo "$wayland_keys" || return 1
-        modules=(--modules="$1")
+        options=(--modules="$1" --scale="${2:-1}")
     fi
     # No configuration file of the machine's, and no idle lock during a slow run.
     KELDORA_WESTON_KEYS=$wayland_keys weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" \
-        --no-config --idle-time=0 "${modules[@]}" >"$wayland_runtime/weston.log" 2>&1 &
+        --no-config --idle-time=0 "${options[@]}" >"$wayland_runtime/weston.log" 2>&1 &
     wayland_weston_pid=$!
     local tries=0
     until [ -S "$wayland_runtime/$WAYLAND_DISPLAY" ]; do

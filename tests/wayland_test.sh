@@ -5,8 +5,8 @@
 # asking for a place must neither fail nor draw a warning.
 #
 # Its list, opened with the desktop's keyboard, is a popup that the compositor
-# places below its field, also with an entry picked, and the first Down in it
-# goes to the first entry.  Where the compositor put the popup is its own
+# places below its field, also with an entry picked, at scale 1 and 2, and the
+# first Down in it goes to the first entry.  Where the compositor put the popup is its own
 # answer in the protocol, whatever Qt believes.
 #
 # Usage: wayland_test.sh <build-dir>
@@ -81,20 +81,23 @@ first_down_picks_copper() {
     [ "$picked" = Copper ] || { echo "picked: \"$picked\""; return 1; }
 }
 
-if check "weston starts headless, with a keyboard" wayland_start "$keyboard"; then
-    log=$scratch/list.log
-    if check "the main window comes on the screen with the keyboard focus" wayland_run "$log" "$probe"; then
-        check "the list opens below its field" list_opens_below_its_field "$log"
-        check "the first Down in the open list picks the first entry" first_down_picks_copper "$log"
+for scale in 1 2; do
+    if check "at scale $scale, weston starts headless with a keyboard" wayland_start "$keyboard" $scale; then
+        log=$scratch/list-$scale.log
+        if check "at scale $scale, the main window comes on the screen with the keyboard focus" \
+            wayland_run "$log" "$probe"; then
+            check "at scale $scale, the list opens below its field" list_opens_below_its_field "$log"
+            check "at scale $scale, the first Down in the open list picks the first entry" first_down_picks_copper "$log"
+        fi
+        wayland_end
+        log=$scratch/list-lead-$scale.log
+        if check "at scale $scale, with Lead picked, the main window comes on the screen" \
+            wayland_run "$log" "$probe" Lead; then
+            check "at scale $scale, with Lead picked, the list opens below its field" list_opens_below_its_field "$log"
+        fi
+        wayland_stop
     fi
-    wayland_end
-    log=$scratch/list-lead.log
-    if check "with Lead picked, the main window comes on the screen" wayland_run "$log" "$probe" Lead; then
-        check "with Lead picked, the list opens below its field" list_opens_below_its_field "$log"
-    fi
-    wayland_end
-    wayland_stop
-fi
+done
 
 echo "wayland: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
