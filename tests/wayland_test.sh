@@ -5,9 +5,9 @@
 # asking for a place must neither fail nor draw a warning.
 #
 # Its list, opened with the desktop's keyboard, is a popup that the compositor
-# places below its field, also with an entry picked, at scale 1 and 2, and the
-# first Down in it goes to the first entry.  Where the compositor put the popup is its own
-# answer in the protocol, whatever Qt believes.
+# places right below its field, also with an entry picked, at scale 1 and 2,
+# and the first Down in it goes to the first entry.  Where the compositor put
+# the popup is read from its own answer in the protocol, whatever Qt believes.
 #
 # Usage: wayland_test.sh <build-dir>
 set -u
@@ -69,8 +69,17 @@ list_opens_below_its_field() {
     wayland_wait "$log" 'xdg_popup@[0-9]+\.(configure|popup_done)\(' || return 1
     read -r x y <<<"$(sed -n 's/.* xdg_popup@[0-9]*\.configure(\(-\{0,1\}[0-9]*\), \(-\{0,1\}[0-9]*\), .*/\1 \2/p' "$log" | head -n 1)"
     [ -n "$y" ] || { echo "no popup: the compositor dismissed it"; return 1; }
-    [ "$x" -eq "$left" ] && [ "$y" -ge $((top + height)) ] ||
-        { echo "the list at ($x, $y), its field at ($left, $top) ${width}x$height"; return 1; }
+    if [ "$x" -ne "$left" ] || [ "$y" -ne $((top + height)) ]; then
+        echo "the list at ($x, $y), its field at ($left, $top) ${width}x$height"
+        return 1
+    fi
+}
+
+# Nothing but what the probe tells.
+probe_quiet() {
+    local messages
+    messages=$(wayland_messages "$1" | grep -vE '^(field|picked) ')
+    [ -z "$messages" ] || { printf 'printed:\n%s\n' "$messages"; return 1; }
 }
 
 first_down_picks_copper() {
@@ -88,6 +97,7 @@ for scale in 1 2; do
             wayland_run "$log" "$probe"; then
             check "at scale $scale, the list opens below its field" list_opens_below_its_field "$log"
             check "at scale $scale, the first Down in the open list picks the first entry" first_down_picks_copper "$log"
+            check "at scale $scale, Qt prints nothing" probe_quiet "$log"
         fi
         wayland_end
         log=$scratch/list-lead-$scale.log
