@@ -11,9 +11,10 @@ namespace {
 constexpr const char* kMain = "Frm_ChargeVelocity";
 
 struct Act {
-    enum Kind { Type, Retype, Paste, Pick, KeyDown, Click, Overwrite } kind;
+    enum Kind { Type, Retype, Paste, Pick, Key, Click, Overwrite } kind;
     const char* control = nullptr;
     std::string text = {};
+    Qt::Key key = Qt::Key_unknown;
 };
 
 Act typeIn(const char* box, std::string text)
@@ -35,6 +36,12 @@ Act pasteIn(const char* box, std::string text)
 Act pickEntry(std::string entry)
 {
     return {Act::Pick, "Combo1", std::move(entry)};
+}
+
+// A key pressed on the control, or in its list while the list is open.
+Act keyIn(const char* control, Qt::Key key)
+{
+    return {Act::Key, control, {}, key};
 }
 
 Act press(const char* button)
@@ -71,9 +78,17 @@ const Scenario kScenarios[] = {
      {},
      {{"Label10", "3"}, {"Lbl_z", "1.32E+29"}, {"Combo1", "Lead"}}},
     {"a pick by keyboard is a pick",
-     {{Act::KeyDown, "Combo1"}, {Act::KeyDown, "Combo1"}},
+     {keyIn("Combo1", Qt::Key_Down), keyIn("Combo1", Qt::Key_Down)},
      {},
      {{"Label10", "2"}, {"Lbl_z", "1.81E+29"}, {"Combo1", "Aluminium"}}},
+    {"the first Down in the open list, with nothing picked, goes to the first entry",
+     {keyIn("Combo1", Qt::Key_F4), keyIn("Combo1", Qt::Key_Down), keyIn("Combo1", Qt::Key_Return)},
+     {},
+     {{"Label10", "1"}, {"Lbl_z", "8.47E+28"}, {"Combo1", "Copper"}}},
+    {"the first Down in the open list goes on from the entry picked",
+     {pickEntry("Lead"), keyIn("Combo1", Qt::Key_F4), keyIn("Combo1", Qt::Key_Down), keyIn("Combo1", Qt::Key_Return)},
+     {},
+     {{"Label10", "4"}, {"Lbl_z", "1.7E+29"}, {"Combo1", "Ferrous"}}},
     {"Gold after a copper Solve leaves the copper velocity",
      {typeIn("Txt_i", "1"), typeIn("Txt_a", "1"), pickEntry("Copper"), kSolve, pickEntry("Gold")},
      {},
@@ -153,10 +168,15 @@ TEST_F(MainWindow, Scenarios)
             case Act::Pick:
                 pick(kMain, act.control, text);
                 break;
-            case Act::KeyDown:
-                child(kMain, act.control)->setFocus();
-                QTest::keyClick(child(kMain, act.control), Qt::Key_Down);
+            case Act::Key: {
+                QWidget* target = child(kMain, act.control);
+                if (auto* list = qobject_cast<QComboBox*>(target); list && list->view()->isVisible())
+                    target = list->view();
+                else
+                    target->setFocus();
+                QTest::keyClick(target, act.key);
                 break;
+            }
             case Act::Click:
                 click(kMain, act.control);
                 break;

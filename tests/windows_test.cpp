@@ -321,20 +321,39 @@ TEST_F(Windows, TheListOpensBelowItsFieldInEveryStyle)
     for (const QString& style : QStyleFactory::keys()) {
         SCOPED_TRACE(style.toStdString());
         QApplication::setStyle(style);
-        forms::Show<Frm_ChargeVelocity>();
-        auto* combo = child<QComboBox>("Frm_ChargeVelocity", "Combo1");
-        // With an entry selected too: some styles would put that entry over the field.
-        for (const char* selected : {"", "Ferrous"}) {
-            if (*selected)
-                pick("Frm_ChargeVelocity", "Combo1", selected);
-            combo->showPopup();
-            QWidget* popup = combo->view()->window();
-            ASSERT_TRUE(popup->isVisible());
-            EXPECT_GE(popup->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height())).y()) << selected;
-            EXPECT_EQ(popup->geometry().left(), combo->mapToGlobal(QPoint(0, 0)).x()) << selected;
-            combo->hidePopup();
+        // Where the screen leaves no room below the field, the list opens above it.
+        for (const bool nearTheBottom : {false, true}) {
+            SCOPED_TRACE(nearTheBottom ? "field near the bottom of the screen" : "centred window");
+            forms::Show<Frm_ChargeVelocity>();
+            auto* combo = child<QComboBox>("Frm_ChargeVelocity", "Combo1");
+            if (nearTheBottom) {
+                // Once it is active, the window no longer centres itself.
+                QWidget* window = combo->window();
+                window->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+                const int roomBelow = 30;
+                const int bottom = combo->screen()->availableGeometry().bottom() - roomBelow;
+                window->move(window->x(), window->y() + bottom - combo->mapToGlobal(QPoint(0, combo->height())).y());
+                QCoreApplication::processEvents();
+                ASSERT_EQ(combo->mapToGlobal(QPoint(0, combo->height())).y(), bottom);
+            }
+            // With an entry selected too: some styles would put that entry over the field.
+            for (const char* selected : {"", "Ferrous"}) {
+                if (*selected)
+                    pick("Frm_ChargeVelocity", "Combo1", selected);
+                combo->showPopup();
+                QWidget* popup = combo->view()->window();
+                ASSERT_TRUE(popup->isVisible());
+                const QRect field(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+                if (nearTheBottom)
+                    EXPECT_EQ(popup->geometry().bottom(), field.top() - 1) << selected;
+                else
+                    EXPECT_EQ(popup->geometry().top(), field.bottom() + 1) << selected;
+                EXPECT_EQ(popup->geometry().left(), field.left()) << selected;
+                combo->hidePopup();
+            }
+            closeAll();
         }
-        closeAll();
     }
     QApplication::setStyle(original);
 }

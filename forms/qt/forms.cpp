@@ -240,24 +240,52 @@ private:
 };
 
 // A drop-down list opens below its field, whatever the style: some styles lay
-// the list over the field with the selected entry on it.
+// the list over the field with the selected entry on it. The list is placed as
+// it shows, before its window reaches the screen: a Wayland compositor places
+// a popup once, where it first shows, and moving it later does nothing there.
 class ListBox : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit ListBox(QWidget* parent) : QComboBox(parent), placer_(this) {}
 
     void showPopup() override
     {
-        QComboBox::showPopup();
         QWidget* popup = view()->window();
-        if (!popup || popup == window())
-            return;
+        if (popup && popup != window())
+            popup->installEventFilter(&placer_);
+        QComboBox::showPopup();
+        // The view makes its first entry current as it takes the focus, unselected;
+        // with nothing picked, the first Down would then skip that entry.
+        if (currentIndex() < 0)
+            view()->selectionModel()->clearCurrentIndex();
+        view()->scrollTo(view()->currentIndex());
+    }
+
+private:
+    class Placer : public QObject {
+    public:
+        explicit Placer(const ListBox* list) : list_(list) {}
+
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                list_->place(static_cast<QWidget*>(watched));
+            return false;
+        }
+
+    private:
+        const ListBox* list_;
+    };
+
+    void place(QWidget* popup) const
+    {
         QRect placed(mapToGlobal(QPoint(0, height())), popup->size());
         const QScreen* where = screen();
         if (where && placed.bottom() > where->availableGeometry().bottom())
             placed.moveBottom(mapToGlobal(QPoint(0, 0)).y() - 1);  // no room below: above it
         popup->setGeometry(placed);
-        view()->scrollTo(view()->currentIndex());
     }
+
+    Placer placer_;
 };
 
 // Enter presses the button that has the focus, as Space does; no window has a
