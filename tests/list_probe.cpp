@@ -16,12 +16,13 @@
 
 #include <cstdio>
 
+#include "forms/qt/window.h"
 #include "ui/frm_chargevelocity.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    Frm_ChargeVelocity& main = forms::Show<Frm_ChargeVelocity>();
+    QWidget& main = forms::widgetOf(forms::Show<Frm_ChargeVelocity>());
     auto* list = main.findChild<QComboBox*>(QStringLiteral("Combo1"));
     if (!list)
         return 1;
