@@ -6,12 +6,15 @@ JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
 # Everything the build and the tests need on a fresh Debian 12.
+# The tests also build the core to wasm (emscripten, GoogleTest from its
+# sources, fast_float for reading numbers) and run it under node.
 PACKAGES := cmake make g++ pkg-config \
             libgtest-dev libgmock-dev libbenchmark-dev \
             qt6-base-dev libgl-dev qt6-qpa-plugins \
             fonts-liberation fonts-dejavu-core locales \
             desktop-file-utils appstream dpkg-dev file lintian man-db \
-            weston qt6-wayland xvfb xauth dbus-daemon at-spi2-core
+            weston qt6-wayland libweston-10-dev xvfb xauth dbus-daemon at-spi2-core \
+            emscripten libfast-float-dev nodejs googletest
 # Only for fuzzing: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # Only for looking at the windows as a person does.
@@ -37,7 +40,7 @@ define install-missing
 	fi
 endef
 
-.PHONY: web web-deps web-run all deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots listen package clean
+.PHONY: web web-deps web-run bench-web all deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots listen package clean
 
 all: build
 
@@ -111,7 +114,7 @@ themed-screenshots: screen-deps $(BUILD)/CMakeCache.txt
 
 # Drives the main window with the keyboard under Orca, one journey after
 # another, and keeps what Orca said in $(BUILD)/listen/<journey>.log.
-JOURNEYS ?= pick solve mistake open review
+JOURNEYS ?= pick solve mistake open review title
 listen: build
 	$(call install-missing,$(LISTEN_PACKAGES))
 	@mkdir -p $(BUILD)/listen
@@ -145,6 +148,11 @@ web: web-deps
 # Serves the page on this computer and prints its address.
 web-run: web
 	node forms/web/serve.mjs $(BUILD)/web $(WEB_PORT)
+
+# Cold loads of the page against a floor page without the program, in
+# Debian's chromium, and the bytes of every file.
+bench-web: web
+	node bench/web_load_bench.mjs $(BUILD)/web
 
 # --- the browser tests ------------------------------------------------------
 # The page in Debian's headless chromium and firefox-esr, driven as a person

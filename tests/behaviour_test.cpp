@@ -12,9 +12,10 @@ namespace {
 constexpr const char* kMain = "Frm_ChargeVelocity";
 
 struct Act {
-    enum Kind { Type, Retype, Paste, Pick, KeyDown, Click, Overwrite } kind;
+    enum Kind { Type, Retype, Paste, Pick, Key, Click, Overwrite } kind;
     std::string control;
     std::string text = {};
+    Qt::Key key = Qt::Key_unknown;
 };
 
 const std::string kBanner = "OOOps..A Mistake !";
@@ -27,12 +28,16 @@ struct Scenario {
 };
 
 // ["type", box, text], ["retype", box, text], ["paste", box, text], ["pick", entry],
-// ["keyDown", control], ["click", button], ["overwrite", label, text].
+// ["key", control, key], ["click", button], ["overwrite", label, text]. Keys
+// go by the web's names for them, which the browser tests press as they are.
 Act actOf(const QJsonArray& row)
 {
     static const std::map<QString, Act::Kind> kinds = {
         {"type", Act::Type}, {"retype", Act::Retype}, {"paste", Act::Paste}, {"pick", Act::Pick},
-        {"keyDown", Act::KeyDown}, {"click", Act::Click}, {"overwrite", Act::Overwrite}};
+        {"key", Act::Key}, {"click", Act::Click}, {"overwrite", Act::Overwrite}};
+    static const std::map<QString, Qt::Key> keys = {
+        {"ArrowDown", Qt::Key_Down}, {"ArrowUp", Qt::Key_Up}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End},
+        {"F4", Qt::Key_F4}, {"Enter", Qt::Key_Return}, {"Escape", Qt::Key_Escape}};
     const auto kind = kinds.find(row.at(0).toString());
     if (kind == kinds.end()) {
         ADD_FAILURE() << "no such act: " << row.at(0).toString().toStdString();
@@ -40,6 +45,12 @@ Act actOf(const QJsonArray& row)
     }
     if (kind->second == Act::Pick)
         return {Act::Pick, "Combo1", scenarios::text(row.at(1))};
+    if (kind->second == Act::Key) {
+        const auto key = keys.find(row.at(2).toString());
+        if (key == keys.end())
+            ADD_FAILURE() << "no such key: " << row.at(2).toString().toStdString();
+        return {Act::Key, row.at(1).toString().toStdString(), {}, key == keys.end() ? Qt::Key_unknown : key->second};
+    }
     return {kind->second, row.at(1).toString().toStdString(), row.size() > 2 ? scenarios::text(row.at(2)) : ""};
 }
 
@@ -90,10 +101,15 @@ TEST_F(MainWindow, Scenarios)
             case Act::Pick:
                 pick(kMain, act.control.c_str(), text);
                 break;
-            case Act::KeyDown:
-                child(kMain, act.control.c_str())->setFocus();
-                QTest::keyClick(child(kMain, act.control.c_str()), Qt::Key_Down);
+            case Act::Key: {
+                QWidget* target = child(kMain, act.control.c_str());
+                if (auto* list = qobject_cast<QComboBox*>(target); list && list->view()->isVisible())
+                    target = list->view();
+                else
+                    target->setFocus();
+                QTest::keyClick(target, act.key);
                 break;
+            }
             case Act::Click:
                 click(kMain, act.control.c_str());
                 break;

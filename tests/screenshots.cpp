@@ -39,6 +39,15 @@ void waitForScreen(QWidget* window)
         std::fprintf(stderr, "%s was never shown\n", qPrintable(window->objectName()));
 }
 
+// As a window manager makes a window that opens the active one, with the
+// focus where the window puts it; there is none under a bare X server.
+void activate(QWidget* window)
+{
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        std::fprintf(stderr, "%s never became active\n", qPrintable(window->objectName()));
+}
+
 template <class T>
 T* find(QWidget* window, const char* name)
 {
@@ -83,11 +92,13 @@ int main(int argc, char* argv[])
         Frm_CVT& formulaForm = forms::Show<Frm_CVT>();
         QWidget& formula = forms::widgetOf(formulaForm);
         waitForScreen(&formula);
+        activate(&formula);
         save(&formula, "formula.png");
         forms::Unload(formulaForm);
 
         QWidget& about = forms::widgetOf(forms::Show<frm_About>());
         waitForScreen(&about);
+        activate(&about);
         save(&about, "about.png");
         QApplication::quit();
     });

@@ -3,8 +3,18 @@
 #include "gui_support.h"
 
 #include <QAccessible>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusReply>
+#include <QDBusVariant>
 
+#include "ui/frm_about.h"
 #include "ui/frm_chargevelocity.h"
+#include "ui/frm_cvt.h"
 
 using namespace gui;
 
@@ -148,6 +158,110 @@ TEST_F(Speech, AWindowThatOpensAnnouncesNothingEmpty)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window(kMain)));
     window(kMain)->activateWindow();  // no window manager here to do it
     EXPECT_EQ(said(), std::vector<Heard>{});
+}
+
+// An object on the accessibility bus: a bus name and a path.
+struct Remote {
+    QString service;
+    QString path;
+};
+
+// Asks the accessibility bus about our own objects as a screen reader does.
+// Qt answers from this process's event loop, so every call to it is made
+// without blocking and waited for.
+class AccessibilityBus {
+public:
+    AccessibilityBus()
+    {
+        const QDBusReply<QString> address = QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
+        connection_ = QDBusConnection::connectToBus(address.value(), QStringLiteral("screen reader"));
+    }
+
+    ~AccessibilityBus() { QDBusConnection::disconnectFromBus(QStringLiteral("screen reader")); }
+
+    bool connected() const { return connection_.isConnected(); }
+
+    // This program as the registry of accessible applications lists it.
+    std::optional<Remote> application()
+    {
+        std::optional<Remote> found;
+        const bool listed = QTest::qWaitFor([&] {
+            for (const Remote& app : children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"})) {
+                const QDBusReply<uint> pid = connection_.interface()->servicePid(app.service);
+                if (pid.isValid() && qint64(pid.value()) == QCoreApplication::applicationPid())
+                    found = app;
+            }
+            return found.has_value();
+        }, 10000);
+        return listed ? found : std::nullopt;
+    }
+
+    std::vector<Remote> children(const Remote& of)
+    {
+        const QDBusMessage reply = call(of, "org.a11y.atspi.Accessible", "GetChildren", {});
+        std::vector<Remote> result;
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return result;
+        const auto refs = reply.arguments().value(0).value<QDBusArgument>();
+        refs.beginArray();
+        while (!refs.atEnd()) {
+            QString service;
+            QDBusObjectPath path;
+            refs.beginStructure();
+            refs >> service >> path;
+            refs.endStructure();
+            result.push_back({service, path.path()});
+        }
+        refs.endArray();
+        return result;
+    }
+
+    std::string roleName(const Remote& of)
+    {
+        return call(of, "org.a11y.atspi.Accessible", "GetRoleName", {}).arguments().value(0).toString().toStdString();
+    }
+
+    std::string name(const Remote& of)
+    {
+        const QDBusMessage reply =
+            call(of, "org.freedesktop.DBus.Properties", "Get", {QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Name")});
+        return reply.arguments().value(0).value<QDBusVariant>().variant().toString().toStdString();
+    }
+
+private:
+    QDBusMessage call(const Remote& to, const char* interface, const char* method, const QVariantList& arguments)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(to.service, to.path, interface, method);
+        message.setArguments(arguments);
+        QDBusPendingCallWatcher watcher(connection_.asyncCall(message));
+        if (!QTest::qWaitFor([&] { return watcher.isFinished(); }, 10000))
+            ADD_FAILURE() << "no answer to " << method << " from " << to.path.toStdString();
+        return watcher.reply();
+    }
+
+    QDBusConnection connection_{QString()};
+};
+
+// What a screen reader reads as a window's title bar: each window is a frame
+// named by its caption.
+TEST_F(Speech, EveryWindowIsAFrameNamedByItsCaption)
+{
+    forms::Show<Frm_CVT>();
+    forms::Show<frm_About>();
+    AccessibilityBus bus;
+    ASSERT_TRUE(bus.connected());
+    const std::optional<Remote> app = bus.application();
+    ASSERT_TRUE(app) << "this program is not on the accessibility bus";
+    std::vector<std::pair<std::string, std::string>> windows;
+    for (const Remote& window : bus.children(*app))
+        windows.emplace_back(bus.roleName(window), bus.name(window));
+    std::sort(windows.begin(), windows.end());
+    EXPECT_EQ(windows, (std::vector<std::pair<std::string, std::string>>{
+                           {"frame", "About"},
+                           {"frame", "Formula for Electron Charge Velocity of a Conductor"},
+                           {"frame", "Quorvane's  Keldora  for Conductor  Material"},
+                       }));
 }
 
 }  // namespace

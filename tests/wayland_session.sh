@@ -1,13 +1,25 @@
 # A headless Wayland desktop for the tests, and what a program shows on it.
 # Sourced by the tests that need one:
 #
-#   wayland_start              weston on a socket of its own, in a fresh
-#                              XDG_RUNTIME_DIR; an EXIT trap stops it
+#   wayland_start [<keyboard> [<scale>]]
+#                              weston on a socket of its own, in a fresh
+#                              XDG_RUNTIME_DIR; an EXIT trap stops it.  With
+#                              the tests' keyboard module, its desktop has a
+#                              keyboard, as a user's has; its screen has the
+#                              scale given, 1 unless told
 #   wayland_show <log> <program>
 #                              starts the program on it with Qt's Wayland
 #                              plugin, waits until its first window is on the
 #                              screen, then ends it; the protocol and every
 #                              message go to <log>
+#   wayland_run <log> <program> [<argument>...]
+#                              the same, but leaves the program running, its
+#                              window with the keyboard focus
+#   wayland_end                ends the program that wayland_run started
+#   wayland_type <key>...      types on that keyboard, evdev key codes: each
+#                              key comes up as the next goes down; the last
+#                              stays down until the next call ("0" lifts it)
+#   wayland_wait <log> <regex> waits until a line of <log> matches
 #   wayland_caption <log>      the caption the program gave that window
 #   wayland_app_id <log>       the id it gave the desktop for it
 #   wayland_messages <log>     what the program printed besides the protocol
@@ -16,11 +28,14 @@
 # test instead of hanging it.
 
 wayland_weston_pid=
+wayland_program_pid=
+wayland_keys=
 wayland_runtime=
 wayland_saved_runtime=
 wayland_saved_display=
 
 wayland_stop() {
+    wayland_end
     if [ -n "$wayland_weston_pid" ]; then
         kill "$wayland_weston_pid" 2>/dev/null
         wait "$wayland_weston_pid" 2>/dev/null
@@ -34,6 +49,7 @@ wayland_stop() {
         [ -n "$wayland_saved_display" ] && export WAYLAND_DISPLAY=$wayland_saved_display
     fi
     wayland_runtime=
+    wayland_keys=
 }
 
 wayland_start() {
@@ -46,9 +62,16 @@ wayland_start() {
     wayland_runtime=$(mktemp -d "${TMPDIR:-/tmp}/keldora-wayland.XXXXXX") || return 1
     export XDG_RUNTIME_DIR=$wayland_runtime
     export WAYLAND_DISPLAY=wayland-keldora
+    local options=()
+    wayland_keys=
+    if [ $# -ge 1 ]; then
+        wayland_keys=$wayland_runtime/keys
+        mkfifo "$wayland_keys" || return 1
+        options=(--modules="$1" --scale="${2:-1}")
+    fi
     # No configuration file of the machine's, and no idle lock during a slow run.
-    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --no-config \
-        --idle-time=0 >"$wayland_runtime/weston.log" 2>&1 &
+    KELDORA_WESTON_KEYS=$wayland_keys weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" \
+        --no-config --idle-time=0 "${options[@]}" >"$wayland_runtime/weston.log" 2>&1 &
     wayland_weston_pid=$!
     local tries=0
     until [ -S "$wayland_runtime/$WAYLAND_DISPLAY" ]; do
@@ -97,6 +120,57 @@ wayland_show() {
     wait "$pid" 2>/dev/null
     [ $shown -eq 0 ] || echo "$program showed no window within 30 s"
     return $shown
+}
+
+# Bounded, so that what never comes fails the test instead of hanging it.
+wayland_until() {
+    local tries=0
+    until "$@"; do
+        if [ -n "$wayland_program_pid" ] && ! kill -0 "$wayland_program_pid" 2>/dev/null; then
+            echo "the program ended before: $*"
+            return 1
+        fi
+        if [ $tries -ge 300 ]; then
+            echo "not within 30 s: $*"
+            return 1
+        fi
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+}
+
+wayland_wait() {
+    wayland_until grep -qE "$2" "$1"
+}
+
+# The keyboard's focus is on the window with a caption.
+wayland_focused() {
+    local surface
+    surface=$(wayland_toplevel_surface "$1") && [ -n "$surface" ] &&
+        grep -qE "wl_keyboard@[0-9]+\.enter\([0-9]+, wl_surface@$surface," "$1"
+}
+
+wayland_run() {
+    local log=$1
+    shift
+    WAYLAND_DEBUG=1 QT_QPA_PLATFORM=wayland "$@" >"$log" 2>&1 &
+    wayland_program_pid=$!
+    wayland_until wayland_window_shown "$log" && wayland_until wayland_focused "$log"
+}
+
+wayland_end() {
+    if [ -n "$wayland_program_pid" ]; then
+        kill "$wayland_program_pid" 2>/dev/null
+        wait "$wayland_program_pid" 2>/dev/null
+        wayland_program_pid=
+    fi
+}
+
+wayland_type() {
+    local key
+    for key in "$@"; do
+        echo "$key" >"$wayland_keys" || return 1
+    done
 }
 
 wayland_caption() {

@@ -68,6 +68,78 @@ TEST_F(Windows, ShiftTabGoesBackwards)
     EXPECT_EQ(visited, (std::vector<std::string>{"Picture1", "Command5", "Command3"}));
 }
 
+QImage shotOf(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the focus adds to a picture box lies inside its two-pixel border and
+// reaches the border all round: the style's focus rectangle.
+void expectFocusRectangle(const QImage& focused, const QImage& plain)
+{
+    ASSERT_EQ(focused.size(), plain.size());
+    QRect changed;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (focused.pixel(x, y) != plain.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    EXPECT_EQ(changed, QRect(QPoint(0, 0), plain.size()).adjusted(2, 2, -2, -2));
+}
+
+void activate(const char* name)
+{
+    forms::Window* form = window(name);
+    ASSERT_TRUE(form);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+}
+
+// The logo is a focus stop that shows its focus when it came from the
+// keyboard or with the window's opening, and keeps showing it while the user
+// visits another window; a click gives it the focus without the rectangle.
+TEST_F(Windows, TheLogoShowsTheFocusThatCameByTheKeyboard)
+{
+    for (const WindowCase& w : {kWindows[1], kWindows[2]}) {
+        SCOPED_TRACE(w.name);
+        w.open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window(w.name)));
+        QWidget* logo = child(w.name, "Picture1");
+        ASSERT_EQ(QApplication::focusWidget(), logo);
+        const QImage opened = shotOf(logo);
+        QTest::keyClick(logo, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), logo);
+        expectFocusRectangle(opened, shotOf(logo));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), logo);
+        EXPECT_EQ(shotOf(logo), opened);
+        closeAll();
+    }
+
+    const char* kMain = "Frm_ChargeVelocity";
+    forms::Show<Frm_ChargeVelocity>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window(kMain)));
+    QWidget* logo = child(kMain, "Picture1");
+    const QImage plain = shotOf(logo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);  // from the first text box
+    ASSERT_EQ(QApplication::focusWidget(), logo);
+    const QImage focused = shotOf(logo);
+    expectFocusRectangle(focused, plain);
+    forms::Show<frm_About>();
+    activate("frm_About");
+    activate(kMain);
+    ASSERT_EQ(QApplication::focusWidget(), logo);
+    EXPECT_EQ(shotOf(logo), focused);
+
+    QTest::keyClick(logo, Qt::Key_Tab);
+    QTest::mouseClick(logo, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), logo);
+    EXPECT_EQ(shotOf(logo), plain);
+    activate("frm_About");
+    activate(kMain);
+    ASSERT_EQ(QApplication::focusWidget(), logo);
+    EXPECT_EQ(shotOf(logo), plain);
+}
+
 TEST_F(Windows, LabelsNeverTakeTheFocus)
 {
     for (const WindowCase& w : kWindows) {
@@ -249,20 +321,39 @@ TEST_F(Windows, TheListOpensBelowItsFieldInEveryStyle)
     for (const QString& style : QStyleFactory::keys()) {
         SCOPED_TRACE(style.toStdString());
         QApplication::setStyle(style);
-        forms::Show<Frm_ChargeVelocity>();
-        auto* combo = child<QComboBox>("Frm_ChargeVelocity", "Combo1");
-        // With an entry selected too: some styles would put that entry over the field.
-        for (const char* selected : {"", "Ferrous"}) {
-            if (*selected)
-                pick("Frm_ChargeVelocity", "Combo1", selected);
-            combo->showPopup();
-            QWidget* popup = combo->view()->window();
-            ASSERT_TRUE(popup->isVisible());
-            EXPECT_GE(popup->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height())).y()) << selected;
-            EXPECT_EQ(popup->geometry().left(), combo->mapToGlobal(QPoint(0, 0)).x()) << selected;
-            combo->hidePopup();
+        // Where the screen leaves no room below the field, the list opens above it.
+        for (const bool nearTheBottom : {false, true}) {
+            SCOPED_TRACE(nearTheBottom ? "field near the bottom of the screen" : "centred window");
+            forms::Show<Frm_ChargeVelocity>();
+            auto* combo = child<QComboBox>("Frm_ChargeVelocity", "Combo1");
+            if (nearTheBottom) {
+                // Once it is active, the window no longer centres itself.
+                QWidget* window = combo->window();
+                window->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+                const int roomBelow = 30;
+                const int bottom = combo->screen()->availableGeometry().bottom() - roomBelow;
+                window->move(window->x(), window->y() + bottom - combo->mapToGlobal(QPoint(0, combo->height())).y());
+                QCoreApplication::processEvents();
+                ASSERT_EQ(combo->mapToGlobal(QPoint(0, combo->height())).y(), bottom);
+            }
+            // With an entry selected too: some styles would put that entry over the field.
+            for (const char* selected : {"", "Ferrous"}) {
+                if (*selected)
+                    pick("Frm_ChargeVelocity", "Combo1", selected);
+                combo->showPopup();
+                QWidget* popup = combo->view()->window();
+                ASSERT_TRUE(popup->isVisible());
+                const QRect field(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+                if (nearTheBottom)
+                    EXPECT_EQ(popup->geometry().bottom(), field.top() - 1) << selected;
+                else
+                    EXPECT_EQ(popup->geometry().top(), field.bottom() + 1) << selected;
+                EXPECT_EQ(popup->geometry().left(), field.left()) << selected;
+                combo->hidePopup();
+            }
+            closeAll();
         }
-        closeAll();
     }
     QApplication::setStyle(original);
 }

@@ -94,6 +94,10 @@ const KeldoraDesktop = (() => {
         });
         for (const element of record.controls)
             client.append(element);
+        // A list's popup stands above every control of the window.
+        for (const element of record.controls)
+            if (element.list)
+                client.append(element.list.popup);
         // A field is named by the label that captions it.
         description.controls.forEach((control, index) => {
             if (control.caption === undefined)
@@ -102,9 +106,8 @@ const KeldoraDesktop = (() => {
             label.id ||= `w${description.id}-c${control.caption}`;
             const field = record.controls[index];
             (field.querySelector("[role=combobox]") || field).setAttribute("aria-labelledby", label.id);
-            const popup = field.querySelector("[role=listbox]");
-            if (popup)
-                popup.setAttribute("aria-labelledby", label.id);
+            if (field.list)
+                field.list.popup.setAttribute("aria-labelledby", label.id);
         });
 
         frame.append(titlebar, client);
@@ -135,8 +138,12 @@ const KeldoraDesktop = (() => {
         // What a screen reader reads as the window opens, where the focus is.
         if (record.description.readAtOpen && first)
             first.setAttribute("aria-description", record.description.readAtOpen);
-        if (first)
+        if (first) {
+            // The focus that comes with the window's opening shows, however it was opened.
+            first.classList.add("opening-focus");
+            first.addEventListener("blur", () => first.classList.remove("opening-focus"), {once: true});
             first.focus({preventScroll: true});
+        }
     }
 
     function closeWindow(id) {
@@ -180,6 +187,7 @@ const KeldoraDesktop = (() => {
         const area = desktopSize();
         const width = record.frame.offsetWidth;
         const height = record.frame.offsetHeight;
+        record.moved = false;
         record.x = Math.max(0, Math.floor((area.width - width) / 2));
         record.y = Math.max(0, Math.floor((area.height - height) / 2));
         place(record);
@@ -201,6 +209,7 @@ const KeldoraDesktop = (() => {
             record.x = Math.min(Math.max(start.left + (e.clientX - start.x) / scale, 40 - record.frame.offsetWidth),
                                 area.width - 40);
             record.y = Math.min(Math.max(start.top + (e.clientY - start.y) / scale, 0), area.height - 20);
+            record.moved = true;
             place(record);
         };
         const end = () => {
@@ -327,14 +336,16 @@ const KeldoraDesktop = (() => {
         const popup = document.createElement("ul");
         popup.className = "popup";
         popup.id = `w${record.id}-p${index}`;
+        popup.dataset.popupOf = control.name;
         popup.setAttribute("role", "listbox");
         popup.hidden = true;
         field.setAttribute("aria-controls", popup.id);
-        field.list = {record, index, popup, value, entries: [], selected: -1, highlighted: -1};
-        field.append(popup);
+        field.list = {record, control, index, popup, value, entries: [], selected: -1, highlighted: -1};
+        popup.style.left = `${control.left}px`;
+        popup.style.minWidth = `${control.width}px`;
 
         field.addEventListener("mousedown", (event) => {
-            if (event.button !== 0 || popup.contains(event.target))
+            if (event.button !== 0)
                 return;
             event.preventDefault();
             field.focus({preventScroll: true});
@@ -436,13 +447,13 @@ const KeldoraDesktop = (() => {
         if (!list.entries.length)
             return;
         const popup = list.popup;
+        const control = list.control;
         popup.hidden = false;
-        popup.style.top = "";
-        popup.classList.remove("above");
-        const room = window.innerHeight - field.getBoundingClientRect().bottom;
-        if (popup.getBoundingClientRect().height * 1 > room &&
-            field.getBoundingClientRect().top > popup.getBoundingClientRect().height)
-            popup.classList.add("above");
+        popup.style.top = `${control.top + control.height}px`;
+        const box = field.getBoundingClientRect();
+        const height = popup.getBoundingClientRect().height;
+        if (box.bottom + height > window.innerHeight && box.top - height >= 0)
+            popup.style.top = `${control.top - height / scale}px`;
         field.setAttribute("aria-expanded", "true");
         highlight(field, list.selected);
     }
@@ -665,6 +676,10 @@ const KeldoraDesktop = (() => {
         desktop.style.width = `${window.innerWidth / scale}px`;
         desktop.style.height = `${window.innerHeight / scale}px`;
         for (const record of windows.values()) {
+            if (!record.moved) {
+                centre(record);
+                continue;
+            }
             const area = desktopSize();
             record.x = Math.min(record.x, Math.max(0, area.width - record.frame.offsetWidth));
             record.y = Math.min(record.y, Math.max(0, area.height - record.frame.offsetHeight));
@@ -676,6 +691,9 @@ const KeldoraDesktop = (() => {
 
     function start(module) {
         program = module;
+        // Served from a web server, the page keeps its files for working offline.
+        if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
+            navigator.serviceWorker.register("offline.js").catch(() => {});
         darkQuery.addEventListener("change", () => send("keldora_scheme", darkQuery.matches ? 1 : 0));
     }
 
@@ -697,5 +715,8 @@ var Module = {
         ]).finally(() => Module.removeRunDependency("faces"));
     }],
     onRuntimeInitialized: () => KeldoraDesktop.start(Module),
-    postRun: [() => { document.documentElement.dataset.ready = "true"; }],
+    postRun: [() => {
+        document.documentElement.dataset.ready = "true";
+        performance.mark("keldora-ready");
+    }],
 };

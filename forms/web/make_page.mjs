@@ -34,6 +34,7 @@ const served = [
     "img-src 'self'",
     "font-src 'self'",
     "connect-src 'self'",
+    "worker-src 'self'",
     "base-uri 'none'",
     "form-action 'none'",
 ].join("; ");
@@ -51,6 +52,15 @@ copyFileSync(glue, join(out, "keldora.js"));
 copyFileSync(wasm, join(out, "keldora.wasm"));
 writeFileSync(join(out, "page.css"), css);
 writeFileSync(join(out, "desktop.js"), desktop);
+// The files the page is made of, for the offline cache, named by their contents.
+const offlineFiles = ["./", "index.html", "page.css", "desktop.js", "keldora.js", "keldora.wasm",
+                      ...fonts.map((font) => `fonts/${basename(font)}`), ...pictures.map((p) => basename(p))];
+const version = createHash("sha256");
+for (const file of offlineFiles.slice(2))
+    version.update(readFileSync(join(out, file)));
+writeFileSync(join(out, "offline.js"), readFileSync(here("offline.js"), "utf8")
+    .replace("@VERSION@", version.digest("hex").slice(0, 16))
+    .replace("@FILES@", JSON.stringify(offlineFiles)));
 const preloads = fonts.map(
     (font) => `<link rel="preload" href="fonts/${basename(font)}" as="font" type="font/ttf" crossorigin>`);
 writeFileSync(join(out, "index.html"), fill({
@@ -81,6 +91,8 @@ const single = [
     `style-src ${hash(inlineCss)}`,
     "img-src data:",
     "font-src data:",
+    // The wasm is inside the file; the runtime reads it back as a data: address.
+    "connect-src data:",
     "base-uri 'none'",
     "form-action 'none'",
 ].join("; ");

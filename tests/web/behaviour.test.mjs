@@ -23,9 +23,10 @@ async function perform(page, [kind, ...args], seen) {
         break;
     }
     case "pick": await k.pick(page, kMain, "Combo1", text(args[0])); break;
-    case "keyDown":
+    case "key":
+        // Tab to the control, unless it has the focus already (its list open, say).
         await k.tabTo(page, kMain, args[0]);
-        await k.press(page, "ArrowDown");
+        await k.press(page, args[1]);
         await k.settle(page);
         break;
     case "click": await k.click(page, kMain, args[0]); break;

@@ -1,0 +1,31 @@
+#pragma once
+
+// How the desktop draws a window's table: faces, colours, places and
+// alignment, and the contrast rule against the desktop's own palette.
+
+#include <string_view>
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QRect>
+#include <QString>
+
+#include "forms/forms.h"
+
+class QLabel;
+class QWidget;
+
+namespace forms {
+
+QString qs(std::string_view text);
+QRect rectOf(const Twips& twips);
+QFont fontOf(const Font& font, const Font& windowFont);
+// Scheme colours follow the desktop's palette, by the role that plays that part.
+QColor colourOf(Colour colour);
+Qt::Alignment alignmentOf(Align align, Align fallback);
+QColor readableText(const QColor& text, const QColor& background, const Font& font, const Font& windowFont);
+void setColours(QWidget* widget, const Control& c, QPalette::ColorRole back, QPalette::ColorRole fore);
+void colourLabel(QLabel* label, const Control& c, const Font& windowFont);
+
+}  // namespace forms

@@ -1,0 +1,373 @@
+#include "forms/qt/window.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "app/identity.h"
+#include "forms/qt/controls.h"
+#include "forms/qt/look.h"
+#include "forms/qt/speech.h"
+#include "forms/rules.h"
+
+namespace forms {
+
+namespace {
+
+// Once, before the first window: the toolkit's own texts (a line edit's first
+// layout, the message boxes) use our window font too, so no other face is
+// ever opened; screen readers learn what the windows and the pictures are,
+// and that covered labels are not there to be read.
+void startUp()
+{
+    installAccessibility();
+    QApplication::setFont(fontOf(kWindowFont, kWindowFont));
+}
+
+
+QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
+{
+    QWidget* widget = nullptr;
+    switch (c.kind) {
+    case Kind::Label: {
+        QLabel* label = nullptr;
+        if (isCovered(c, form.controls))
+            label = new CoveredLabel(parent);
+        else if (c.selectable || c.spokenWhenWritten)
+            label = new ValueLabel(parent, c.selectable, c.spokenWhenWritten);
+        else
+            label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(alignmentOf(c.align, Align::Left) | Qt::AlignTop);
+        label->setText(qs(c.text));
+        label->setFocusPolicy(Qt::NoFocus);
+        // Opaque in its colour, also while empty.
+        label->setAutoFillBackground(true);
+        colourLabel(label, c, form.font);
+        widget = label;
+        break;
+    }
+    case Kind::TextBox: {
+        auto* edit = new QLineEdit(parent);
+        edit->setMaxLength(std::numeric_limits<int>::max());  // a long paste is kept whole
+        edit->setText(qs(c.text));
+        setColours(edit, c, QPalette::Base, QPalette::Text);
+        widget = edit;
+        break;
+    }
+    case Kind::List: {
+        auto* combo = new ListBox(parent);
+        combo->setEditable(false);
+        combo->setFocusPolicy(Qt::StrongFocus);
+        setColours(combo, c, QPalette::Base, QPalette::Text);
+        widget = combo;
+        break;
+    }
+    case Kind::Button: {
+        auto* button = new PushButton(qs(c.text), parent);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setFocusPolicy(Qt::StrongFocus);
+        setColours(button, c, QPalette::Button, QPalette::ButtonText);
+        widget = button;
+        break;
+    }
+    case Kind::Picture: {
+        widget = new PictureBox(parent, c.picture, c.back.value_or(kButtonFace));
+        widget->setFocusPolicy(Qt::StrongFocus);
+        break;
+    }
+    }
+    widget->setObjectName(qs(c.name));
+    if (!c.spoken.empty())
+        widget->setAccessibleName(qs(c.spoken));
+    if (!c.description.empty())
+        widget->setAccessibleDescription(qs(c.description));
+    widget->setFont(fontOf(c.font, form.font));
+    widget->setGeometry(rectOf(c.rect));
+    return widget;
+}
+
+}  // namespace
+
+Window::Window(Form& form) : form_(&form), definition_(form.definition())
+{
+    static const bool started = (startUp(), true);
+    (void)started;
+    const FormDefinition& definition = definition_;
+    setObjectName(qs(definition.name));
+    setWindowTitle(qs(definition.caption));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(fontOf(definition.font, definition.font));
+    resize(definition.clientWidth / kTwipsPerPixel, definition.clientHeight / kTwipsPerPixel);
+
+    // Qt stacks later siblings above earlier ones. The table runs topmost first,
+    // and every control that is not a label lies above every label.
+    const auto controls = definition.controls;
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+        if (it->kind == Kind::Label)
+            build(this, *it, definition);
+    std::vector<std::pair<int, QWidget*>> focusable;
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+        if (it->kind != Kind::Label)
+            focusable.emplace_back(it->tab, build(this, *it, definition));
+    for (const Control& c : controls)
+        controls_.push_back(findChild<QWidget*>(qs(c.name), Qt::FindDirectChildrenOnly));
+
+    for (const Control& c : controls) {
+        if (c.caption.empty())
+            continue;
+        auto* caption = static_cast<QLabel*>(&control(c.caption));
+        QWidget& field = control(c.name);
+        caption->setBuddy(&field);
+        field.setAccessibleName(caption->text());
+    }
+
+    std::sort(focusable.begin(), focusable.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < focusable.size(); ++i)
+        QWidget::setTabOrder(focusable[i - 1].second, focusable[i].second);
+    if (!focusable.empty())
+        firstFocus_ = focusable.front().second;
+    // Ctrl+C reaches whichever control has the focus; a selected value is copied from there.
+    for (const auto& [tab, widget] : focusable)
+        widget->installEventFilter(this);
+
+    // A screen reader presents a window that opens by its caption and the
+    // control that has the focus, with that control's description: the texts
+    // the window is read by go there, in reading order.
+    std::vector<const Control*> read;
+    for (const Control& c : controls)
+        if (c.spokenAtOpen)
+            read.push_back(&c);
+    std::stable_sort(read.begin(), read.end(), [](const Control* a, const Control* b) {
+        return std::pair(a->rect.top, a->rect.left) < std::pair(b->rect.top, b->rect.left);
+    });
+    QStringList texts;
+    for (const Control* c : read)
+        texts.append(qs(c->text));
+    if (firstFocus_ && !texts.isEmpty())
+        firstFocus_->setAccessibleDescription(texts.join(QLatin1Char(' ')));
+}
+
+void Window::colourLabels()
+{
+    for (const Control& c : definition_.controls)
+        if (c.kind == Kind::Label)
+            colourLabel(static_cast<QLabel*>(&control(c.name)), c, definition_.font);
+}
+
+bool Window::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ApplicationPaletteChange:
+        // The desktop's colours changed: scheme colours, and the readable text
+        // chosen against them, follow.
+        colourLabels();
+        update();
+        break;
+    case QEvent::Move:
+    case QEvent::WindowActivate:
+        // A window manager frames the window only after it is shown: centre
+        // the frame as a whole once its size is known.
+        if (centring_ && frameGeometry().size() != size())
+            centre();
+        if (event->type() == QEvent::WindowActivate) {
+            centring_ = false;
+            speak();
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        // A text box with a selection of its own copies that.
+        const auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!(edit && edit->hasSelectedText()) && copySelectedValue())
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Window::copySelectedValue()
+{
+    for (const ValueLabel* label : findChildren<ValueLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->hasSelectedText()) {
+            QGuiApplication::clipboard()->setText(label->selectedText());
+            return true;
+        }
+    return false;
+}
+
+void Window::centre()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(), screen->availableGeometry())
+             .topLeft());
+}
+
+void Window::paintEvent(QPaintEvent*)
+{
+    // Painted rather than set as a palette, which every control would inherit.
+    QPainter(this).fillRect(rect(), colourOf(definition_.background));
+}
+
+void Window::load()
+{
+    if (definition_.placement == Placement::CentreScreen) {
+        centre();  // the client area alone, until the frame is known
+        centring_ = true;
+    }
+    if (firstFocus_)
+        firstFocus_->setFocus(Qt::OtherFocusReason);
+    show();
+    if (centring_ && frameGeometry().size() != size())
+        centre();
+}
+
+void Window::say(QWidget& spoken)
+{
+    if (speech_.isEmpty())
+        QMetaObject::invokeMethod(this, [this] { speak(); }, Qt::QueuedConnection);
+    speech_.append(&spoken);
+}
+
+void Window::speak()
+{
+    // Said once this window is the active one again: a window becoming active
+    // is presented afresh, which would cut off what was said before it.
+    if (speech_.isEmpty() || !isActiveWindow())
+        return;
+    const QList<QPointer<QWidget>> spoken = std::exchange(speech_, {});
+    for (QWidget* widget : spoken)
+        if (widget) {
+            QAccessibleEvent shown(widget, QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&shown);
+        }
+}
+
+QWidget& Window::control(std::string_view name) const
+{
+    return *controls_[form_ ? form_->indexOf(name) : 0];
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    // Every close is an unload: nothing asks, nothing is kept.
+    if (form_)
+        form_->loaded_ = false;
+    event->accept();
+}
+
+Window::~Window()
+{
+    if (form_)
+        form_->window_ = nullptr;
+}
+
+// --- forms ----------------------------------------------------------------
+
+Form::Form(const FormDefinition& definition) : definition_(definition), window_(new Window(*this)) {}
+
+Form::~Form()
+{
+    if (window_) {
+        window_->form_ = nullptr;
+        delete window_;
+    }
+}
+
+void Form::load()
+{
+    Form_Load();
+    loaded_ = true;
+    window_->load();
+}
+
+void Form::raise()
+{
+    window_->raise();
+    window_->activateWindow();
+}
+
+QWidget& widgetOf(const Form& form)
+{
+    if (!form.window())
+        qFatal("%s is closed", qPrintable(qs(form.definition().name)));
+    return *form.window();
+}
+
+void Unload(Form& window)
+{
+    if (window.window())
+        window.window()->close();
+}
+
+namespace {
+
+// How wide a window must be for its frame to show the title whole. Frames
+// centre the title between the window's icon and up to three buttons (Qt's
+// own Wayland frame draws all three whatever the hints say) and cut a title
+// that does not fit; that frame draws it at 14 px, others in a bold face.
+int titleBarWidth(const QString& title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    if (QFontInfo(font).pixelSize() < 14)
+        font.setPixelSize(14);
+    constexpr int kButtonsBeside = 80;  // three buttons, their gaps and the frame's edge
+    return QFontMetrics(font).horizontalAdvance(title) + 2 * kButtonsBeside;
+}
+
+}  // namespace
+
+void MsgBox(std::string_view prompt)
+{
+    QMessageBox box(QMessageBox::NoIcon, qs(keldora::kApplicationTitle), qs(prompt), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.button(QMessageBox::Ok)->setIcon(QIcon());  // some desktop themes add one
+    // The box sizes itself to its layout's minimum each time it is shown, so the
+    // title's width goes into the layout, as a row of its own below the rest.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    box.exec();
+}
+
+QPixmap loadPicture(const QString& resource)
+{
+    // Our pictures are PNGs: naming the format spares loading every image
+    // plugin just to find out.
+    QImageReader reader(resource, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImageReader(&reader);
+}
+
+}  // namespace forms
