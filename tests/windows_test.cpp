@@ -55,6 +55,27 @@ TEST_F(Windows, CaptionSizeAndTabCycle)
     }
 }
 
+TEST_F(Windows, APressOfTheMouseGivesTheFocus)
+{
+    for (const WindowCase& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        w.open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window(w.name)));
+        // From the last stop of the cycle back, so that each press moves the focus.
+        for (auto it = w.tabCycle.rbegin(); it != w.tabCycle.rend(); ++it) {
+            QWidget* control = child(w.name, *it);
+            ASSERT_TRUE(control) << *it;
+            if (qobject_cast<QComboBox*>(control))
+                continue;  // a press opens the list
+            // Released outside, so that no button is clicked.
+            QTest::mousePress(control, Qt::LeftButton, {}, QPoint(4, 4));
+            EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "", *it);
+            QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(-4, -4));
+        }
+        closeAll();
+    }
+}
+
 TEST_F(Windows, ShiftTabGoesBackwards)
 {
     forms::Show<Frm_ChargeVelocity>();
