@@ -1,6 +1,7 @@
 #include "gui_support.h"
 
 #include <QImage>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -255,26 +256,39 @@ TEST_F(Windows, MessageBoxHasOneOkNoIconAndTheApplicationTitle)
 }
 
 
-TEST_F(Windows, TheListOpensBelowItsFieldInEveryStyle)
+TEST_F(Windows, TheListOpensBelowItsFieldInEveryStyleOrAboveWithNoRoomBelow)
 {
     const QString original = QApplication::style()->name();
     for (const QString& style : QStyleFactory::keys()) {
-        SCOPED_TRACE(style.toStdString());
         QApplication::setStyle(style);
-        forms::Show<Frm_ChargeVelocity>();
-        auto* combo = child<QComboBox>("Frm_ChargeVelocity", "Combo1");
-        // With an entry selected too: some styles would put that entry over the field.
-        for (const char* selected : {"", "Ferrous"}) {
-            if (*selected)
-                pick("Frm_ChargeVelocity", "Combo1", selected);
-            combo->showPopup();
-            QWidget* popup = combo->view()->window();
-            ASSERT_TRUE(popup->isVisible());
-            EXPECT_GE(popup->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height())).y()) << selected;
-            EXPECT_EQ(popup->geometry().left(), combo->mapToGlobal(QPoint(0, 0)).x()) << selected;
-            combo->hidePopup();
+        // Centred as it opens, then moved so that the field ends a few pixels above the screen's bottom.
+        for (const bool nearTheBottom : {false, true}) {
+            SCOPED_TRACE(style.toStdString() + (nearTheBottom ? " near the bottom" : " centred"));
+            forms::Show<Frm_ChargeVelocity>();
+            forms::Form* form = window("Frm_ChargeVelocity");
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+            auto* combo = child<QComboBox>("Frm_ChargeVelocity", "Combo1");
+            const QRect screen = form->screen()->availableGeometry();
+            if (nearTheBottom)
+                form->move(form->x(), screen.bottom() - 4 - combo->geometry().bottom());
+            // With an entry selected too: some styles would put that entry over the field.
+            for (const char* selected : {"", "Ferrous"}) {
+                if (*selected)
+                    pick("Frm_ChargeVelocity", "Combo1", selected);
+                combo->showPopup();
+                QWidget* popup = combo->view()->window();
+                ASSERT_TRUE(popup->isVisible());
+                const QRect field(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+                if (nearTheBottom)
+                    EXPECT_LT(popup->geometry().bottom(), field.top()) << selected;
+                else
+                    EXPECT_GT(popup->geometry().top(), field.bottom()) << selected;
+                EXPECT_LE(popup->geometry().bottom(), screen.bottom()) << selected;
+                EXPECT_EQ(popup->geometry().left(), field.left()) << selected;
+                combo->hidePopup();
+            }
+            closeAll();
         }
-        closeAll();
     }
     QApplication::setStyle(original);
 }
