@@ -301,7 +301,16 @@ struct Press {
     bool (*done)();
 };
 
-TEST_F(Windows, EnterPressesTheFocusedButton)
+// One stroke of a key, held down for some auto-repeats before it is let go.
+struct Stroke {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int repeats;
+    bool presses;
+};
+
+TEST_F(Windows, EnterPressesTheFocusedButtonOnce)
 {
     const Press presses[] = {
         {kWindows[0].open, "Frm_ChargeVelocity", "Command1", [] { return text("Frm_ChargeVelocity", "Lbl_y") == "or"; }},
@@ -312,18 +321,36 @@ TEST_F(Windows, EnterPressesTheFocusedButton)
         {kWindows[1].open, "Frm_CVT", "Command1", [] { return countOpen("Frm_CVT") == 0 && countOpen("Frm_ChargeVelocity") == 1; }},
         {kWindows[2].open, "frm_About", "Command1", [] { return countOpen("frm_About") == 0; }},
     };
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    const Stroke strokes[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, 0, true},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 0, true},
+        // Held down: Solve would otherwise open its box again with every repeat.
+        {"Return held down", Qt::Key_Return, Qt::NoModifier, 2, true},
+        {"keypad Enter held down", Qt::Key_Enter, Qt::KeypadModifier, 2, true},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, 0, false},
+        {"Shift+Return", Qt::Key_Return, Qt::ShiftModifier, 0, false},
+        {"Alt+Return", Qt::Key_Return, Qt::AltModifier, 0, false},
+        {"Ctrl+keypad Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, 0, false},
+    };
+    for (const Stroke& stroke : strokes) {
         for (const Press& p : presses) {
-            SCOPED_TRACE(std::string(p.window) + "." + p.button + (key == Qt::Key_Enter ? " keypad Enter" : " Return"));
+            SCOPED_TRACE(std::string(p.window) + "." + p.button + " " + stroke.name);
             p.open();
-            QWidget* button = child(p.window, p.button);
+            auto* button = child<QPushButton>(p.window, p.button);
             ASSERT_TRUE(button);
             button->setFocus();
             ASSERT_FALSE(p.done());
-            const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-            QTest::keyClick(button, key, modifiers);
+            int clicks = 0;
+            QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+            QTest::keyPress(button, stroke.key, stroke.modifiers);
+            for (int i = 0; i < stroke.repeats; ++i) {
+                QKeyEvent repeat(QEvent::KeyPress, stroke.key, stroke.modifiers, QStringLiteral("\r"), true);
+                QApplication::sendEvent(button, &repeat);
+            }
+            QTest::keyRelease(button, stroke.key, stroke.modifiers);
+            EXPECT_EQ(clicks, stroke.presses ? 1 : 0);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            EXPECT_TRUE(p.done());
+            EXPECT_EQ(p.done(), stroke.presses);
             closeAll();
         }
     }
