@@ -11,7 +11,7 @@ PACKAGES := cmake make g++ pkg-config \
             qt6-base-dev libgl-dev qt6-qpa-plugins \
             fonts-liberation fonts-dejavu-core locales \
             desktop-file-utils appstream dpkg-dev file lintian man-db \
-            weston qt6-wayland xvfb xauth dbus-daemon at-spi2-core
+            weston qt6-wayland xvfb xauth dbus-daemon at-spi2-core openbox
 # Only for fuzzing: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # Only for looking at the windows as a person does.
