@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "pictures.h"
 
@@ -28,8 +29,10 @@ TEST(Pictures, EveryWindowIsItsScreenshot)
         const QImage picture = pictures::drawing(window);
         const QImage expected = QImage(committed.filePath(name)).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(expected.isNull()) << "no picture " << committed.filePath(name).toStdString();
-        if (picture == expected)
+        if (picture == expected) {
+            QFile::remove(drawn.filePath(name));  // no stale picture left from an earlier run
             return;
+        }
         QDir().mkpath(drawn.path());
         const QString path = drawn.filePath(name);
         picture.save(path);
