@@ -18,7 +18,8 @@ case "${1:-}" in
     shift
     ;;
 *)
-    exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inside "$@"
+    # A session bus of its own, which Qt looks for on X11.
+    exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inside "$@"
     ;;
 esac
 status=$(mktemp)
