@@ -147,35 +147,37 @@ void dispatch(F&& run)
 
 }  // namespace
 
-// --- forms ----------------------------------------------------------------
+// --- the forms layer's calls -------------------------------------------------
 
-Form::Form(const FormDefinition& definition) : definition_(definition), window_(new Window(*this)) {}
+namespace backend {
 
-Form::~Form()
+Window* make(Form& form)
 {
-    if (window_) {
-        window_->form_ = nullptr;
-        delete window_;
-    }
+    return new Window(form);
 }
 
-void Form::load()
+void show(Window& window)
 {
-    Form_Load();
-    loaded_ = true;
-    window_->show();
+    window.show();
 }
 
-void Form::raise()
+void raise(Window& window)
 {
-    window_->raise();
+    window.raise();
 }
 
-void Unload(Form& window)
+void close(Window& window)
 {
-    if (window.window())
-        window.window()->close();
+    window.close();
 }
+
+void release(Window& window)
+{
+    window.formGone();
+    delete &window;
+}
+
+}  // namespace backend
 
 void MsgBox(std::string_view prompt)
 {

@@ -38,6 +38,8 @@ public:
 
     void show();
     void close();
+    // Its form is going before it.
+    void formGone() { form_ = nullptr; }
     void raise();
     // The scheme changed: the labels take its colours.
     void recolour();
@@ -52,7 +54,6 @@ public:
     std::vector<std::function<void()>> clicks;   // what a click or a pick runs
 
 private:
-    friend class Form;
     Form* form_;
     int id_;
     bool open_ = false;
