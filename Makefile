@@ -13,7 +13,7 @@ PACKAGES := cmake make g++ pkg-config \
             qt6-base-dev libgl-dev qt6-qpa-plugins \
             fonts-liberation fonts-dejavu-core locales \
             desktop-file-utils appstream dpkg-dev file lintian man-db \
-            weston qt6-wayland libweston-10-dev xvfb xauth dbus-daemon at-spi2-core \
+            weston qt6-wayland libweston-10-dev xvfb xauth dbus-daemon at-spi2-core openbox \
             emscripten libfast-float-dev nodejs googletest
 # Only for fuzzing: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
@@ -100,12 +100,13 @@ bench: bench-deps $(BUILD)/CMakeCache.txt
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-# Each window as the screen shows it, at scale 1 and at scale 2.
+# Each window in the light palette, at scale 1 and at scale 2, drawn as the
+# picture test draws it: the test compares the windows with these.
 SHOTS ?= packaging/screenshots
 screenshots: screen-deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target keldora_screenshots
-	xvfb-run -a -s "-screen 0 1280x800x24" $(BUILD)/tests/keldora_screenshots $(SHOTS)
-	QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24" $(BUILD)/tests/keldora_screenshots $(SHOTS)/scale2
+	xvfb-run -a -s "-screen 0 1280x800x24" $(BUILD)/tests/keldora_screenshots --light $(SHOTS)
+	QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24" $(BUILD)/tests/keldora_screenshots --light $(SHOTS)/scale2
 
 themed-screenshots: screen-deps $(BUILD)/CMakeCache.txt
 	$(call install-missing,$(THEME_PACKAGES))

@@ -18,6 +18,33 @@ namespace {
 
 }  // namespace
 
+Form::Form(const FormDefinition& definition) : definition_(definition), window_(backend::make(*this)) {}
+
+Form::~Form()
+{
+    if (window_)
+        backend::release(*window_);
+}
+
+void Form::load()
+{
+    Form_Load();
+    loaded_ = true;
+    backend::show(*window_);
+}
+
+void Form::raise()
+{
+    if (window_)
+        backend::raise(*window_);
+}
+
+void Unload(Form& window)
+{
+    if (window.window())
+        backend::close(*window.window());
+}
+
 const Control& Form::row(std::string_view name) const
 {
     return definition_.controls[indexOf(name)];

@@ -138,6 +138,16 @@ private:
     bool loaded_ = false;
 };
 
+// What each backend does for a form's window; the forms layer asks nothing
+// else of it.
+namespace backend {
+Window* make(Form& form);      // the window with every control, not yet shown
+void show(Window& window);     // once the load handler has filled it
+void raise(Window& window);    // to the front, as the active window
+void close(Window& window);    // as Unload: the window goes, its form is closed
+void release(Window& window);  // the form itself goes, and its window with it
+}  // namespace backend
+
 // Opens the window of kind W, loading it if it is closed, or brings the open
 // one to the front. At most one window of each kind exists.
 template <class W>

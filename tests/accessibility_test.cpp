@@ -100,7 +100,19 @@ TEST_F(Accessibility, EveryControlTellsWhatItIs)
 
 TEST_F(Accessibility, ResultsCanBeSelectedAndCopiedButNeverTakeTheFocus)
 {
+    forms::Show<Frm_CVT>();
+    forms::Show<frm_About>();
     showResultForCopper();
+
+    // The other labels are texts to read: a drag across one selects nothing.
+    for (forms::Window* form : openWindows())
+        for (QLabel* label : form->findChildren<QLabel*>()) {
+            const std::string name = form->objectName().toStdString() + "." + label->objectName().toStdString();
+            if (name == "Frm_ChargeVelocity.Lbl_z" || name == "Frm_ChargeVelocity.Lbl_v" || name == "Frm_ChargeVelocity.Lbl_v2")
+                continue;
+            selectWithMouse(label, 1, label->width() - 1);
+            EXPECT_FALSE(label->hasSelectedText()) << name;
+        }
 
     for (const char* name : {"Lbl_z", "Lbl_v", "Lbl_v2"}) {
         SCOPED_TRACE(name);
@@ -171,6 +183,16 @@ TEST_F(Accessibility, CtrlCCopiesTheSelectedPartOfAResult)
     selectWithMouse(second, 1, second->width() - 1);
     EXPECT_FALSE(first->hasSelectedText());
     EXPECT_TRUE(second->hasSelectedText());
+
+    // A "c" typed while a result is selected is a letter in the box, not a copy.
+    auto* area = child<QLineEdit>(kMain, "Txt_a");
+    area->setFocus();
+    area->end(false);
+    ASSERT_TRUE(second->hasSelectedText());
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(area, Qt::Key_C);
+    EXPECT_EQ(area->text().toStdString(), "1c");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "before");
 
     // A text box that has a selection of its own copies that one.
     auto* current = child<QLineEdit>(kMain, "Txt_i");

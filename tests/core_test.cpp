@@ -346,6 +346,7 @@ TEST(Solve, VelocitiesToTheLastDigit)
         {"1", "1E308", "Copper", "1E308", "", "0"},
         // n × e, × A and I ÷ stay finite; only the last × 10^6 overflows.
         {"1E300", "1E-13", "Copper", "8.47E+28", "", "0"},
+        {"-1E300", "1E-13", "Copper", "8.47E+28", "", "0"},
     };
     for (const SolveCase& c : cases) {
         SCOPED_TRACE(std::string(c.current) + " | " + c.crossSection + " | " + c.density);

@@ -3,10 +3,12 @@
 #include "gui_support.h"
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include <QFontInfo>
+#include <QMoveEvent>
 #include <QPalette>
 #include <QScreen>
 
@@ -84,6 +86,25 @@ const forms::FormDefinition kDefinition{
     .clientWidth = 4515,
     .clientHeight = 3015,
     .controls = kControls,
+};
+
+// Hands each event that reaches a widget to a callback, before the widget sees it.
+class EventSpy : public QObject {
+public:
+    EventSpy(QWidget& widget, std::function<void(QEvent*)> seen) : seen_(std::move(seen))
+    {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        seen_(event);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> seen_;
 };
 
 class FormsBuilder : public WindowTest {
@@ -165,6 +186,22 @@ TEST_F(FormsBuilder, WindowsOpenCentredOnTheScreen)
                      .toStdString());
     EXPECT_LE(std::abs(unevenness().x()), 1);
     EXPECT_LE(std::abs(unevenness().y()), 1);
+
+    // Once it is placed and in front, a window the user moves stays where it was put.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QPoint moved = form.frameGeometry().topLeft() + QPoint(40, 30);
+    const QPoint movedClient = moved + (form.geometry().topLeft() - form.frameGeometry().topLeft());
+    QPoint lastMove;
+    EventSpy spy(form, [&](QEvent* event) {
+        if (event->type() == QEvent::Move)
+            lastMove = static_cast<QMoveEvent*>(event)->pos();
+    });
+    form.move(moved);
+    // Until the latest move reported is this one, by the frame or by the client area as
+    // platforms differ; a desktop may still report an earlier place first. A jump back
+    // would be asked for while that move is handled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lastMove == moved || lastMove == movedClient; }, 5000));
+    EXPECT_EQ(form.frameGeometry().topLeft(), moved);
 }
 
 }  // namespace

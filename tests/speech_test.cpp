@@ -126,6 +126,27 @@ TEST_F(Speech, SolveSaysBothResultsWithTheirUnitsEveryTime)
     }
 }
 
+TEST_F(Speech, AValueWrittenBehindAnotherWindowIsSaidOnceItsWindowIsActiveAgain)
+{
+    type(kMain, "Txt_i", "1");
+    type(kMain, "Txt_a", "1");
+    pick(kMain, "Combo1", "Copper");
+    said();
+    forms::Show<frm_About>();
+    forms::Window* about = window("frm_About");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    about->activateWindow();  // no window manager here to do it
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    // A press that reaches the main window while About is in front, as a click behind it does.
+    click(kMain, "Command1");
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(std::exchange(events, {}), std::vector<Heard>{}) << "said while About was active";
+    window(kMain)->activateWindow();
+    EXPECT_EQ(said(), (std::vector<Heard>{shown("Lbl_v", "7.37898465171192E-05 meters per second"),
+                                          shown("Lbl_v2", "73.7898465171192 micro meters per second")}));
+}
+
 TEST_F(Speech, AfterTheLastBoxTheBannerThenTheResults)
 {
     type(kMain, "Txt_i", "0");

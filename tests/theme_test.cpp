@@ -59,6 +59,8 @@ std::vector<Theme> themes()
         // The colours of a common "darker" desktop scheme.
         {"dark", filled(QColor(0x42, 0x42, 0x45), Qt::white, QColor(0x3d, 0x3d, 0x3d), QColor(0x4a, 0x49, 0x47))},
         {"high contrast", filled(Qt::black, Qt::white, Qt::black, QColor(0x80, 0x80, 0x80))},
+        // Grey text at 3.4:1: enough for large text, too little for the rest.
+        {"grey", filled(QColor(0xef, 0xef, 0xef), QColor(0x80, 0x80, 0x80), Qt::white, QColor(0xa0, 0xa0, 0xa0))},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -51,6 +52,27 @@ TEST_F(Windows, CaptionSizeAndTabCycle)
                       w.tabCycle[step % w.tabCycle.size()])
                 << "after " << step << " Tab";
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        closeAll();
+    }
+}
+
+TEST_F(Windows, APressOfTheMouseGivesTheFocus)
+{
+    for (const WindowCase& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        w.open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window(w.name)));
+        // From the last stop of the cycle back, so that each press moves the focus.
+        for (auto it = w.tabCycle.rbegin(); it != w.tabCycle.rend(); ++it) {
+            QWidget* control = child(w.name, *it);
+            ASSERT_TRUE(control) << *it;
+            if (qobject_cast<QComboBox*>(control))
+                continue;  // a press opens the list
+            // Released outside, so that no button is clicked.
+            QTest::mousePress(control, Qt::LeftButton, {}, QPoint(4, 4));
+            EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "", *it);
+            QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(-4, -4));
         }
         closeAll();
     }
@@ -315,11 +337,10 @@ TEST_F(Windows, MessageBoxHasOneOkNoIconAndTheApplicationTitle)
 }
 
 
-TEST_F(Windows, TheListOpensBelowItsFieldInEveryStyle)
+TEST_F(Windows, TheListOpensBelowItsFieldInEveryStyleOrAboveWithNoRoomBelow)
 {
     const QString original = QApplication::style()->name();
     for (const QString& style : QStyleFactory::keys()) {
-        SCOPED_TRACE(style.toStdString());
         QApplication::setStyle(style);
         // Where the screen leaves no room below the field, the list opens above it.
         for (const bool nearTheBottom : {false, true}) {
@@ -366,7 +387,16 @@ struct Press {
     bool (*done)();
 };
 
-TEST_F(Windows, EnterPressesTheFocusedButton)
+// One stroke of a key, held down for some auto-repeats before it is let go.
+struct Stroke {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int repeats;
+    bool presses;
+};
+
+TEST_F(Windows, EnterPressesTheFocusedButtonOnce)
 {
     const Press presses[] = {
         {kWindows[0].open, "Frm_ChargeVelocity", "Command1", [] { return text("Frm_ChargeVelocity", "Lbl_y") == "or"; }},
@@ -377,18 +407,36 @@ TEST_F(Windows, EnterPressesTheFocusedButton)
         {kWindows[1].open, "Frm_CVT", "Command1", [] { return countOpen("Frm_CVT") == 0 && countOpen("Frm_ChargeVelocity") == 1; }},
         {kWindows[2].open, "frm_About", "Command1", [] { return countOpen("frm_About") == 0; }},
     };
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    const Stroke strokes[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, 0, true},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 0, true},
+        // Held down: Solve would otherwise open its box again with every repeat.
+        {"Return held down", Qt::Key_Return, Qt::NoModifier, 2, true},
+        {"keypad Enter held down", Qt::Key_Enter, Qt::KeypadModifier, 2, true},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, 0, false},
+        {"Shift+Return", Qt::Key_Return, Qt::ShiftModifier, 0, false},
+        {"Alt+Return", Qt::Key_Return, Qt::AltModifier, 0, false},
+        {"Ctrl+keypad Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, 0, false},
+    };
+    for (const Stroke& stroke : strokes) {
         for (const Press& p : presses) {
-            SCOPED_TRACE(std::string(p.window) + "." + p.button + (key == Qt::Key_Enter ? " keypad Enter" : " Return"));
+            SCOPED_TRACE(std::string(p.window) + "." + p.button + " " + stroke.name);
             p.open();
-            QWidget* button = child(p.window, p.button);
+            auto* button = child<QPushButton>(p.window, p.button);
             ASSERT_TRUE(button);
             button->setFocus();
             ASSERT_FALSE(p.done());
-            const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-            QTest::keyClick(button, key, modifiers);
+            int clicks = 0;
+            QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+            QTest::keyPress(button, stroke.key, stroke.modifiers);
+            for (int i = 0; i < stroke.repeats; ++i) {
+                QKeyEvent repeat(QEvent::KeyPress, stroke.key, stroke.modifiers, QStringLiteral("\r"), true);
+                QApplication::sendEvent(button, &repeat);
+            }
+            QTest::keyRelease(button, stroke.key, stroke.modifiers);
+            EXPECT_EQ(clicks, stroke.presses ? 1 : 0);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            EXPECT_TRUE(p.done());
+            EXPECT_EQ(p.done(), stroke.presses);
             closeAll();
         }
     }

@@ -155,18 +155,8 @@ Window::Window(Form& form) : form_(&form), definition_(form.definition())
     // A screen reader presents a window that opens by its caption and the
     // control that has the focus, with that control's description: the texts
     // the window is read by go there, in reading order.
-    std::vector<const Control*> read;
-    for (const Control& c : controls)
-        if (c.spokenAtOpen)
-            read.push_back(&c);
-    std::stable_sort(read.begin(), read.end(), [](const Control* a, const Control* b) {
-        return std::pair(a->rect.top, a->rect.left) < std::pair(b->rect.top, b->rect.left);
-    });
-    QStringList texts;
-    for (const Control* c : read)
-        texts.append(qs(c->text));
-    if (firstFocus_ && !texts.isEmpty())
-        firstFocus_->setAccessibleDescription(texts.join(QLatin1Char(' ')));
+    if (const std::string texts = textsReadAtOpen(controls); firstFocus_ && !texts.empty())
+        firstFocus_->setAccessibleDescription(qs(texts));
 }
 
 void Window::colourLabels()
@@ -291,30 +281,38 @@ Window::~Window()
         form_->window_ = nullptr;
 }
 
-// --- forms ----------------------------------------------------------------
+// --- the forms layer's calls -------------------------------------------------
 
-Form::Form(const FormDefinition& definition) : definition_(definition), window_(new Window(*this)) {}
+namespace backend {
 
-Form::~Form()
+Window* make(Form& form)
 {
-    if (window_) {
-        window_->form_ = nullptr;
-        delete window_;
-    }
+    return new Window(form);
 }
 
-void Form::load()
+void show(Window& window)
 {
-    Form_Load();
-    loaded_ = true;
-    window_->load();
+    window.load();
 }
 
-void Form::raise()
+void raise(Window& window)
 {
-    window_->raise();
-    window_->activateWindow();
+    window.raise();
+    window.activateWindow();
 }
+
+void close(Window& window)
+{
+    window.close();
+}
+
+void release(Window& window)
+{
+    window.formGone();
+    delete &window;
+}
+
+}  // namespace backend
 
 QWidget& widgetOf(const Form& form)
 {
@@ -323,11 +321,6 @@ QWidget& widgetOf(const Form& form)
     return *form.window();
 }
 
-void Unload(Form& window)
-{
-    if (window.window())
-        window.window()->close();
-}
 
 namespace {
 

@@ -31,6 +31,8 @@ public:
     QWidget& control(std::size_t index) const { return *controls_[index]; }
 
     void load();
+    // Its form is going before it.
+    void formGone() { form_ = nullptr; }
 
     // Has a screen reader say a spoken value that was just written, once the
     // running handler has returned and this window is the active one.
@@ -43,7 +45,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    friend class Form;
     void colourLabels();
     void centre();
     bool copySelectedValue();

@@ -691,9 +691,6 @@ const KeldoraDesktop = (() => {
 
     function start(module) {
         program = module;
-        // Served from a web server, the page keeps its files for working offline.
-        if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
-            navigator.serviceWorker.register("offline.js").catch(() => {});
         darkQuery.addEventListener("change", () => send("keldora_scheme", darkQuery.matches ? 1 : 0));
     }
 
@@ -718,5 +715,9 @@ var Module = {
     postRun: [() => {
         document.documentElement.dataset.ready = "true";
         performance.mark("keldora-ready");
+        // Served from a web server, the page keeps its files for working
+        // offline, once it is ready.
+        if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
+            navigator.serviceWorker.register("offline.js").catch(() => {});
     }],
 };

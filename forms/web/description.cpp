@@ -1,0 +1,191 @@
+#include "forms/web/description.h"
+
+#include "forms/rules.h"
+#include "forms/web/look.h"
+
+namespace forms {
+
+namespace {
+
+void appendJson(std::string& out, std::string_view text)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out.push_back('"');
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out.push_back('\\');
+            out.push_back(ch);
+        } else if (byte < 0x20) {
+            out.append("\\u00");
+            out.push_back(kDigits[byte >> 4]);
+            out.push_back(kDigits[byte & 0xF]);
+        } else {
+            out.push_back(ch);
+        }
+    }
+    out.push_back('"');
+}
+
+// A small writer of one JSON object, in the order fields are added.
+class JsonObject {
+public:
+    JsonObject& field(std::string_view name, std::string_view text)
+    {
+        key(name);
+        appendJson(out_, text);
+        return *this;
+    }
+    JsonObject& field(std::string_view name, const char* text) { return field(name, std::string_view(text)); }
+    JsonObject& field(std::string_view name, int number)
+    {
+        key(name);
+        out_.append(std::to_string(number));
+        return *this;
+    }
+    JsonObject& field(std::string_view name, bool flag)
+    {
+        key(name);
+        out_.append(flag ? "true" : "false");
+        return *this;
+    }
+    JsonObject& raw(std::string_view name, std::string_view json)
+    {
+        key(name);
+        out_.append(json);
+        return *this;
+    }
+    std::string done() const { return out_.empty() ? "{}" : out_ + "}"; }
+
+private:
+    void key(std::string_view name)
+    {
+        out_.push_back(out_.empty() ? '{' : ',');
+        appendJson(out_, name);
+        out_.push_back(':');
+    }
+
+    std::string out_;
+};
+
+std::string_view kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Label:
+        return "label";
+    case Kind::TextBox:
+        return "textbox";
+    case Kind::List:
+        return "list";
+    case Kind::Button:
+        return "button";
+    case Kind::Picture:
+        return "picture";
+    }
+    return "label";
+}
+
+std::string_view alignName(Align align)
+{
+    switch (align) {
+    case Align::Right:
+        return "right";
+    case Align::Centre:
+        return "center";
+    default:
+        return "left";
+    }
+}
+
+// ":/logo.png" names a picture among the program's files.
+std::string pictureFile(std::string_view resource)
+{
+    if (resource.starts_with(":/"))
+        resource.remove_prefix(2);
+    return std::string(resource);
+}
+
+std::string doubledPicture(const std::string& file)
+{
+    const std::size_t dot = file.rfind('.');
+    return dot == std::string::npos ? file : file.substr(0, dot) + "@2x" + file.substr(dot);
+}
+
+}  // namespace
+
+std::string describe(int id, const Form& form, const std::vector<std::string>& captions)
+{
+    const FormDefinition& d = form.definition();
+    const auto& controls = d.controls;
+    // Stacking: later elements lie above earlier ones. Every control that
+    // is not a label lies above every label; the table runs topmost first.
+    std::vector<int> stacking(controls.size());
+    int z = 0;
+    for (bool labels : {true, false})
+        for (std::size_t i = controls.size(); i-- > 0;)
+            if ((controls[i].kind == Kind::Label) == labels)
+                stacking[i] = ++z;
+
+    std::string list = "[";
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Control& c = controls[i];
+        const Font font = effectiveFont(c.font, d.font);
+        const Pixels place = pixels(c.rect);
+        const int px = pixelSize(font.points);
+        JsonObject o;
+        o.field("name", c.name)
+            .field("kind", kindName(c.kind))
+            .field("text", captions[i])
+            .field("left", place.left)
+            .field("top", place.top)
+            .field("width", place.width)
+            .field("height", place.height)
+            .field("face", shippedFace(font.face))
+            .field("px", px)
+            .field("lineHeight", lineSpacing(font.face, px))
+            .field("bold", font.weight == Weight::Bold)
+            .field("underline", font.underline)
+            .field("align", alignName(c.align))
+            .field("z", stacking[i])
+            .field("selectable", c.selectable)
+            .field("covered", c.kind == Kind::Label && isCovered(c, controls))
+            .field("spoken", c.spoken)
+            .field("description", c.description);
+        if (c.kind == Kind::Label) {
+            const auto [fore, back] = labelColours(c, d);
+            o.field("fore", fore).field("back", back);
+        } else {
+            if (c.fore)
+                o.field("fore", cssOf(*c.fore));
+            if (c.back)
+                o.field("back", cssOf(*c.back));
+        }
+        if (!c.caption.empty())
+            o.field("caption", static_cast<int>(form.indexOf(c.caption)));
+        if (!c.picture.empty()) {
+            const std::string file = pictureFile(c.picture);
+            o.field("picture", file).field("picture2x", doubledPicture(file));
+        }
+        list += (i ? "," : "") + o.done();
+    }
+    list += "]";
+
+    std::string order = "[";
+    for (const std::size_t index : tabOrder(controls))
+        order += (order.size() > 1 ? "," : "") + std::to_string(index);
+    order += "]";
+
+    return JsonObject()
+        .field("id", id)
+        .field("name", d.name)
+        .field("caption", d.caption)
+        .field("width", d.clientWidth / kTwipsPerPixel)
+        .field("height", d.clientHeight / kTwipsPerPixel)
+        .field("background", cssOf(d.background))
+        .field("readAtOpen", textsReadAtOpen(controls))
+        .raw("tabOrder", order)
+        .raw("controls", list)
+        .done();
+}
+
+}  // namespace forms

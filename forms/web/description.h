@@ -1,0 +1,16 @@
+#pragma once
+
+// A window's table as the page's script builds it: every control with its
+// place in pixels, face, colours, stacking and what screen readers hear, and
+// the window's tab order, in one JSON object.
+
+#include <string>
+#include <vector>
+
+#include "forms/forms.h"
+
+namespace forms {
+
+std::string describe(int id, const Form& form, const std::vector<std::string>& captions);
+
+}  // namespace forms

@@ -1,0 +1,31 @@
+#pragma once
+
+// How the page draws a window's table: the desktop's scheme colours, light
+// or dark as the browser's colour scheme is, the contrast rule, the faces.
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "forms/forms.h"
+#include "forms/rules.h"
+
+namespace forms {
+
+void setDarkScheme(bool dark);
+// The scheme's colours as the page's style sheet variables --scheme-N take them.
+std::string schemeColours();
+
+// #rrggbb
+std::string css(const Rgb& colour);
+// A scheme colour stays a variable of the page's style sheet, which follows
+// the scheme by itself.
+std::string cssOf(Colour colour);
+// A label's text and background colours under the scheme now in force, the
+// text made readable where it would not be.
+std::pair<std::string, std::string> labelColours(const Control& label, const FormDefinition& form);
+
+// The faces our tables name, as the page ships them: the desktop's stand-ins.
+std::string_view shippedFace(std::string_view face);
+
+}  // namespace forms
