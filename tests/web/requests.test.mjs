@@ -119,10 +119,12 @@ for (const engine of engines) {
     });
 }
 
-// The page's own sources: no vendor prefix, no engine or user-agent sniffing.
+// The page's own sources, the script that its C++ side carries among them: no
+// vendor prefix, no engine or user-agent sniffing. The build's node scripts
+// (make_page, serve) never run in a browser.
 test("the page's sources use the web's standards only", () => {
     const dir = path.join(sourceRoot, "forms/web");
-    const files = fs.readdirSync(dir).filter((f) => /\.(js|mjs|css|html)$/.test(f) && f !== "serve.mjs" && f !== "make_page.mjs");
+    const files = fs.readdirSync(dir).filter((f) => /\.(js|css|html|cpp|h)$/.test(f));
     assert.ok(files.length > 0, "the page's sources are found");
     const engineSpecific = /-webkit-|-moz-|-ms-|\bwebkit[A-Z]\w*|\bmoz[A-Z]\w*|\bms[A-Z]\w*|navigator\.(userAgent|vendor|platform)|InstallTrigger|window\.chrome\b|@-moz-document|::-webkit-|:-moz-/g;
     const found = files.flatMap((f) => [...fs.readFileSync(path.join(dir, f), "utf8").matchAll(engineSpecific)]

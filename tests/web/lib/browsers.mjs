@@ -71,6 +71,9 @@ export async function launch(engine, {scheme = "light"} = {}) {
 // A new tab, its colour scheme set where the engine takes it per page.
 export async function newTab(browser) {
     const page = await browser.newPage();
+    // A watchdog, not a measure: waits end on their event, and only a hang
+    // meets this, on however busy a computer.
+    page.setDefaultTimeout(120_000);
     if (browser.engine === "chromium") {
         await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: browser.scheme}]);
         // The test reads the clipboard after a copy, as a person's next paste would.
