@@ -142,6 +142,38 @@ for (const engine of engines) {
             });
         }
 
+        test("the list opens below its field, and Escape closes it", async () => {
+            await k.reload(page, url);
+            const field = await k.control(page, kMain, "Combo1");
+            await field.click();
+            const popup = await k.popupOf(page, field);
+            assert.ok(popup && (await popup.isVisible()), "a click opens the list");
+            const [f, p] = [await field.boundingBox(), await popup.boundingBox()];
+            assert.ok(p.y >= f.y + f.height - 1, `the list (top ${p.y}) below its field (bottom ${f.y + f.height})`);
+            assert.equal(await field.evaluate((e) => e.getAttribute("aria-expanded")), "true");
+            await k.press(page, "Escape");
+            assert.equal(await popup.isVisible(), false, "Escape closes the list");
+            assert.equal(await field.evaluate((e) => e.getAttribute("aria-expanded")), "false");
+        });
+
+        test("on a phone's screen the whole main window shows, and works", async () => {
+            const wide = page.viewport();
+            try {
+                await page.setViewport({width: 360, height: 640});
+                await k.reload(page, url);
+                const box = await (await k.element(page, k.windowSelector(kMain))).boundingBox();
+                assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= 360 && box.y + box.height <= 640,
+                          `the main window ${JSON.stringify(box)} within 360 x 640`);
+                await k.typeInto(page, kMain, "Txt_i", "1");
+                await k.typeInto(page, kMain, "Txt_a", "1");
+                await k.pick(page, kMain, "Combo1", "Copper");
+                await k.click(page, kMain, "Command1");
+                assert.equal(await k.shownText(page, kMain, "Lbl_v2"), "73.7898465171192");
+            } finally {
+                await page.setViewport(wide);
+            }
+        });
+
         test("Enter and Space press the focused button", async () => {
             await k.reload(page, url);
             await k.tabTo(page, kMain, "Command3");

@@ -59,7 +59,7 @@ export async function shownText(page, form, name) {
     });
 }
 
-async function popupOf(page, list) {
+export async function popupOf(page, list) {
     const id = await list.evaluate((e) => e.getAttribute("aria-controls"));
     return (id && (await page.$(`[id="${id}"]`))) || (await list.$("[role=listbox]"));
 }
