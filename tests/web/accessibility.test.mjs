@@ -2,16 +2,14 @@
 // message box as an alert dialog, the announcements in order; and axe-core
 // on each window and on a message box, with no violation.
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import {createRequire} from "node:module";
 import {after, before, describe, test} from "node:test";
 
+import {accessibleOf, axeViolations} from "./lib/axe.mjs";
 import {engines, launch} from "./lib/browsers.mjs";
 import * as k from "./lib/keldora.mjs";
 import {serve} from "./lib/server.mjs";
 import {kAbout, kFormula, kMain, pageDir, windowTables} from "./lib/tables.mjs";
 
-const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 const opener = {[kMain]: null, [kAbout]: "Command3", [kFormula]: "Command4"};
 const roleOf = {textbox: "textbox", list: "combobox", button: "button", picture: "img"};
 const oneLine = (s) => s.replace(/\s+/g, " ").trim();
@@ -32,38 +30,6 @@ async function hearAnnouncements(page) {
 }
 
 const heard = (page) => page.evaluate(() => window.keldoraHeard.splice(0).map((h) => h.text));
-
-async function withAxe(page) {
-    if (!(await page.evaluate(() => typeof window.axe === "object")))
-        await page.evaluate(axeSource);
-}
-
-// Role, name and description as the accessibility name computation gives them
-// (axe-core's, the same in both engines), of what screen readers are shown.
-async function accessibleOf(page, selector) {
-    await withAxe(page);
-    return page.evaluate((sel) => {
-        axe.setup(document);
-        try {
-            return [...document.querySelectorAll(sel)].map((e) => ({
-                control: e.dataset.control ?? e.className,
-                role: axe.commons.aria.getRole(e),
-                name: axe.commons.text.accessibleText(e),
-                description: (e.getAttribute("aria-describedby") || "").split(/\s+/).filter(Boolean)
-                    .map((id) => document.getElementById(id)?.textContent ?? "").join(" "),
-                shown: axe.commons.dom.isVisibleToScreenReaders(e),
-            }));
-        } finally {
-            axe.teardown();
-        }
-    }, selector);
-}
-
-async function axeViolations(page) {
-    await withAxe(page);
-    const result = await page.evaluate(() => axe.run(document, {resultTypes: ["violations"]}));
-    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-}
 
 for (const engine of engines) {
     describe(engine, () => {

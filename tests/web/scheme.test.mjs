@@ -5,6 +5,7 @@
 import assert from "node:assert/strict";
 import {after, before, describe, test} from "node:test";
 
+import {axeViolations} from "./lib/axe.mjs";
 import {engines, launch} from "./lib/browsers.mjs";
 import * as k from "./lib/keldora.mjs";
 import {serve} from "./lib/server.mjs";
@@ -96,12 +97,16 @@ for (const engine of engines) {
             await k.typeInto(page, kMain, "Txt_i", "0", {replace: true});
             await k.click(page, kMain, "Command1");
             const measured = [...await page.evaluate(readContrasts)];
+            // axe-core's own contrast rule agrees, box and windows alike.
+            const contrast = {runOnly: ["color-contrast"]};
+            assert.deepEqual(await axeViolations(page, contrast), [], "axe over the message box");
             await k.answerBoxes(page, []);
             assert.equal(await k.shownText(page, kMain, "Lbl_e"), "OOOps..A Mistake !");
             measured.push(...await page.evaluate(readContrasts));
             for (const button of ["Command3", "Command4"]) {
                 await k.click(page, kMain, button);
                 measured.push(...await page.evaluate(readContrasts));
+                assert.deepEqual(await axeViolations(page, contrast), [], `axe with ${button}'s window open`);
             }
             for (const form of [kMain, kAbout, kFormula])
                 assert.ok(measured.some((m) => m.what.startsWith(`${form}.`)), `${form} measured`);
