@@ -154,3 +154,20 @@ web-run: web
 # Debian's chromium, and the bytes of every file.
 bench-web: web
 	node bench/web_load_bench.mjs $(BUILD)/web
+
+# --- the browser tests ------------------------------------------------------
+# The page in Debian's headless chromium and firefox-esr, driven as a person
+# does through puppeteer-core and checked with axe-core (both from npm, as
+# tests/web/package-lock.json pins them). No browser is ever downloaded.
+# make test builds the page first: ctest's web test opens $(BUILD)/web.
+WEB_TEST_PACKAGES := chromium firefox-esr nodejs npm
+
+.PHONY: web-test-deps
+web-test-deps:
+	$(call install-missing,$(filter-out npm,$(WEB_TEST_PACKAGES)))
+	@# A node from elsewhere may bring its own npm, which Debian's would conflict with.
+	@command -v npm >/dev/null || { $(SUDO) apt-get update && \
+	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm; }
+	cd tests/web && npm ci --ignore-scripts --no-audit --no-fund
+
+test: web web-test-deps

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "scenario_file.h"
 #include "ui/frm_chargevelocity.h"
 
 using namespace gui;
@@ -12,147 +13,74 @@ constexpr const char* kMain = "Frm_ChargeVelocity";
 
 struct Act {
     enum Kind { Type, Retype, Paste, Pick, Key, Click, Overwrite } kind;
-    const char* control = nullptr;
+    std::string control;
     std::string text = {};
     Qt::Key key = Qt::Key_unknown;
 };
 
-Act typeIn(const char* box, std::string text)
-{
-    return {Act::Type, box, std::move(text)};
-}
-
-// Selects all that the box holds and types over it.
-Act retype(const char* box, std::string text)
-{
-    return {Act::Retype, box, std::move(text)};
-}
-
-Act pasteIn(const char* box, std::string text)
-{
-    return {Act::Paste, box, std::move(text)};
-}
-
-Act pickEntry(std::string entry)
-{
-    return {Act::Pick, "Combo1", std::move(entry)};
-}
-
-// A key pressed on the control, or in its list while the list is open.
-Act keyIn(const char* control, Qt::Key key)
-{
-    return {Act::Key, control, {}, key};
-}
-
-Act press(const char* button)
-{
-    return {Act::Click, button};
-}
-
-const Act kSolve = press("Command1");
-const Act kReset = press("Command2");
-
-const std::string kZero = "You can't enter Zero";
-const std::string kSelect = "Select Material";
 const std::string kBanner = "OOOps..A Mistake !";
 
 struct Scenario {
-    const char* name;
+    std::string name;
     std::vector<Act> acts;
     std::vector<std::string> messages;
     std::map<std::string, std::string> texts;  // control -> text at the end
 };
 
-const Scenario kScenarios[] = {
-    {"1 A through 1 sq.mm of copper",
-     {typeIn("Txt_i", "1"), typeIn("Txt_a", "1"), pickEntry("Copper"), kSolve},
-     {},
-     {{"Label10", "1"}, {"Lbl_z", "8.47E+28"}, {"Lbl_v", "7.37898465171192E-05"}, {"Lbl_v2", "73.7898465171192"},
-      {"Lbl_y", "or"}, {"Lbl_e", ""}}},
-    {"aluminium computes with the density it shows",
-     {typeIn("Txt_i", "9"), typeIn("Txt_a", "4"), pickEntry("Aluminium"), kSolve},
-     {},
-     {{"Label10", "2"}, {"Lbl_z", "1.81E+29"}, {"Lbl_v2", "77.6933701657459"}}},
-    {"picking Lead again writes its texts again",
-     {pickEntry("Lead"), {Act::Overwrite, "Lbl_z", "x"}, {Act::Overwrite, "Label10", "y"}, pickEntry("Lead")},
-     {},
-     {{"Label10", "3"}, {"Lbl_z", "1.32E+29"}, {"Combo1", "Lead"}}},
-    {"a pick by keyboard is a pick",
-     {keyIn("Combo1", Qt::Key_Down), keyIn("Combo1", Qt::Key_Down)},
-     {},
-     {{"Label10", "2"}, {"Lbl_z", "1.81E+29"}, {"Combo1", "Aluminium"}}},
-    {"the first Down in the open list, with nothing picked, goes to the first entry",
-     {keyIn("Combo1", Qt::Key_F4), keyIn("Combo1", Qt::Key_Down), keyIn("Combo1", Qt::Key_Return)},
-     {},
-     {{"Label10", "1"}, {"Lbl_z", "8.47E+28"}, {"Combo1", "Copper"}}},
-    {"the first Down in the open list goes on from the entry picked",
-     {pickEntry("Lead"), keyIn("Combo1", Qt::Key_F4), keyIn("Combo1", Qt::Key_Down), keyIn("Combo1", Qt::Key_Return)},
-     {},
-     {{"Label10", "4"}, {"Lbl_z", "1.7E+29"}, {"Combo1", "Ferrous"}}},
-    {"Gold after a copper Solve leaves the copper velocity",
-     {typeIn("Txt_i", "1"), typeIn("Txt_a", "1"), pickEntry("Copper"), kSolve, pickEntry("Gold")},
-     {},
-     {{"Label10", "6"}, {"Lbl_z", "5.9E+28"}, {"Lbl_v", "7.37898465171192E-05"}, {"Lbl_v2", "73.7898465171192"}}},
-    {"zero current, then a good Solve: the banner stays",
-     {typeIn("Txt_i", "0"), typeIn("Txt_a", "1"), pickEntry("Copper"), kSolve, typeIn("Txt_i", "1"), kSolve},
-     {kZero},
-     {{"Txt_i", "01"}, {"Lbl_v", "7.37898465171192E-05"}, {"Lbl_v2", "73.7898465171192"}, {"Lbl_e", kBanner}}},
-    {"Solve before any pick",
-     {typeIn("Txt_i", "1"), typeIn("Txt_a", "1"), kSolve},
-     {kSelect},
-     {{"Lbl_e", kBanner}, {"Lbl_v", ""}, {"Lbl_v2", "0"}, {"Lbl_y", "or"}, {"Lbl_z", ""}}},
-    {"zero, zero and no material: three boxes in order",
-     {typeIn("Txt_i", "0"), typeIn("Txt_a", "0"), kSolve},
-     {kZero, kZero, kSelect},
-     {{"Lbl_e", kBanner}, {"Lbl_v", ""}, {"Lbl_v2", "0"}, {"Lbl_y", "or"}}},
-    {"an overflow of the micro velocity keeps the earlier text",
-     {typeIn("Txt_i", "1"), typeIn("Txt_a", "1"), pickEntry("Copper"), kSolve, retype("Txt_i", "1E300"),
-      retype("Txt_a", "1E-10"), kSolve},
-     {},
-     {{"Lbl_v", "7.37898465171192E+305"}, {"Lbl_v2", "73.7898465171192"}}},
-    {"an overflow of the velocity's last step empties it and zeroes the micro velocity",
-     {typeIn("Txt_i", "1"), typeIn("Txt_a", "1"), pickEntry("Copper"), kSolve, retype("Txt_i", "1E300"),
-      retype("Txt_a", "1E-13"), kSolve},
-     {},
-     {{"Lbl_v", ""}, {"Lbl_v2", "0"}, {"Lbl_y", "or"}}},
-    {"a negative overflow there too",
-     {typeIn("Txt_i", "1"), typeIn("Txt_a", "1"), pickEntry("Copper"), kSolve, retype("Txt_i", "-1E300"),
-      retype("Txt_a", "1E-13"), kSolve},
-     {},
-     {{"Lbl_v", ""}, {"Lbl_v2", "0"}, {"Lbl_y", "or"}}},
-    {"a current beyond the double range",
-     {typeIn("Txt_i", "1E400"), typeIn("Txt_a", "1"), pickEntry("Copper"), kSolve},
-     {},
-     {{"Lbl_v", ""}, {"Lbl_v2", "0"}, {"Lbl_y", "or"}, {"Lbl_e", ""}}},
-    {"Reset after Silver shows copper's density",
-     {typeIn("Txt_i", "0"), typeIn("Txt_a", "2"), pickEntry("Silver"), kSolve, kReset},
-     {kZero},
-     {{"Txt_i", ""}, {"Txt_a", ""}, {"Combo1", "Copper"}, {"Label10", "1"}, {"Lbl_z", "8.47E+28"}, {"Lbl_v", ""},
-      {"Lbl_v2", ""}, {"Lbl_y", ""}, {"Lbl_e", ""}}},
-    {"a Solve right after Reset computes with copper",
-     {pickEntry("Gold"), kReset, typeIn("Txt_i", "1"), typeIn("Txt_a", "1"), kSolve},
-     {},
-     {{"Lbl_v", "7.37898465171192E-05"}, {"Lbl_e", ""}}},
-    {"Reset with copper already selected still shows its density",
-     {pickEntry("Copper"), kReset},
-     {},
-     {{"Combo1", "Copper"}, {"Lbl_z", "8.47E+28"}}},
-    {"a 100 000-character paste is read whole",
-     {pasteIn("Txt_i", std::string(99999, '0') + "1"), pasteIn("Txt_a", "1" + std::string(99999, ' ')),
-      pickEntry("Copper"), kSolve},
-     {},
-     {{"Lbl_v", "7.37898465171192E-05"}, {"Lbl_v2", "73.7898465171192"}}},
-    {"letters of any script and control characters",
-     {pasteIn("Txt_i", "\xd9\xa3\xe2\x80\xae\x01\tπ"), typeIn("Txt_a", "1"), pickEntry("Lead"), kSolve},
-     {},
-     {{"Lbl_v", "0"}, {"Lbl_v2", "0"}}},
-};
+// ["type", box, text], ["retype", box, text], ["paste", box, text], ["pick", entry],
+// ["key", control, key], ["click", button], ["overwrite", label, text]. Keys
+// go by the web's names for them, which the browser tests press as they are.
+Act actOf(const QJsonArray& row)
+{
+    static const std::map<QString, Act::Kind> kinds = {
+        {"type", Act::Type}, {"retype", Act::Retype}, {"paste", Act::Paste}, {"pick", Act::Pick},
+        {"key", Act::Key}, {"click", Act::Click}, {"overwrite", Act::Overwrite}};
+    static const std::map<QString, Qt::Key> keys = {
+        {"ArrowDown", Qt::Key_Down}, {"ArrowUp", Qt::Key_Up}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End},
+        {"F4", Qt::Key_F4}, {"Enter", Qt::Key_Return}, {"Escape", Qt::Key_Escape}};
+    const auto kind = kinds.find(row.at(0).toString());
+    if (kind == kinds.end()) {
+        ADD_FAILURE() << "no such act: " << row.at(0).toString().toStdString();
+        return {Act::Click, ""};
+    }
+    if (kind->second == Act::Pick)
+        return {Act::Pick, "Combo1", scenarios::text(row.at(1))};
+    if (kind->second == Act::Key) {
+        const auto key = keys.find(row.at(2).toString());
+        if (key == keys.end())
+            ADD_FAILURE() << "no such key: " << row.at(2).toString().toStdString();
+        return {Act::Key, row.at(1).toString().toStdString(), {}, key == keys.end() ? Qt::Key_unknown : key->second};
+    }
+    return {kind->second, row.at(1).toString().toStdString(), row.size() > 2 ? scenarios::text(row.at(2)) : ""};
+}
+
+const QJsonObject& table()
+{
+    static const QJsonObject loaded = scenarios::load("behaviour.json");
+    return loaded;
+}
+
+std::vector<Scenario> loadScenarios()
+{
+    std::vector<Scenario> result;
+    for (const QJsonValue& value : table().value("scenarios").toArray()) {
+        const QJsonObject row = value.toObject();
+        Scenario s{row.value("name").toString().toStdString(), {}, scenarios::texts(row.value("messages")),
+                   scenarios::textsByControl(row.value("texts"))};
+        for (const QJsonValue& act : row.value("acts").toArray())
+            s.acts.push_back(actOf(act.toArray()));
+        result.push_back(std::move(s));
+    }
+    return result;
+}
 
 class MainWindow : public WindowTest {};
 
 TEST_F(MainWindow, Scenarios)
 {
-    for (const Scenario& s : kScenarios) {
+    const std::vector<Scenario> all = loadScenarios();
+    ASSERT_FALSE(all.empty());
+    for (const Scenario& s : all) {
         SCOPED_TRACE(s.name);
         boxes.seen.clear();
         forms::Show<Frm_ChargeVelocity>();
@@ -160,21 +88,21 @@ TEST_F(MainWindow, Scenarios)
             const QString text = QString::fromStdString(act.text);
             switch (act.kind) {
             case Act::Type:
-                type(kMain, act.control, text);
+                type(kMain, act.control.c_str(), text);
                 break;
             case Act::Retype:
-                child(kMain, act.control)->setFocus();
-                QTest::keyClick(child(kMain, act.control), Qt::Key_A, Qt::ControlModifier);
-                type(kMain, act.control, text);
+                child(kMain, act.control.c_str())->setFocus();
+                QTest::keyClick(child(kMain, act.control.c_str()), Qt::Key_A, Qt::ControlModifier);
+                type(kMain, act.control.c_str(), text);
                 break;
             case Act::Paste:
-                paste(kMain, act.control, text);
+                paste(kMain, act.control.c_str(), text);
                 break;
             case Act::Pick:
-                pick(kMain, act.control, text);
+                pick(kMain, act.control.c_str(), text);
                 break;
             case Act::Key: {
-                QWidget* target = child(kMain, act.control);
+                QWidget* target = child(kMain, act.control.c_str());
                 if (auto* list = qobject_cast<QComboBox*>(target); list && list->view()->isVisible())
                     target = list->view();
                 else
@@ -183,18 +111,17 @@ TEST_F(MainWindow, Scenarios)
                 break;
             }
             case Act::Click:
-                click(kMain, act.control);
+                click(kMain, act.control.c_str());
                 break;
             case Act::Overwrite:
-                child<QLabel>(kMain, act.control)->setText(text);
+                child<QLabel>(kMain, act.control.c_str())->setText(text);
                 break;
             }
         }
         EXPECT_EQ(boxes.texts(), s.messages);
         for (const auto& [control, expected] : s.texts)
             EXPECT_EQ(text(kMain, control.c_str()), expected) << control;
-        EXPECT_EQ(entries(kMain, "Combo1"),
-                  (std::vector<std::string>{"Copper", "Aluminium", "Lead", "Ferrous", "Silver", "Gold"}));
+        EXPECT_EQ(entries(kMain, "Combo1"), scenarios::texts(table().value("entries")));
         closeAll();
     }
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "scenario_file.h"
 #include "ui/frm_chargevelocity.h"
 
 using namespace gui;
@@ -16,59 +17,46 @@ constexpr const char* kFormula = "Frm_CVT";
 // One thing a user does to the windows.
 struct Act {
     enum Kind { Click, TitleBarClose, Type } kind;
-    const char* window;
-    const char* control = nullptr;
-    const char* text = nullptr;
+    std::string window;
+    std::string control = {};
+    std::string text = {};
 };
 
-Act clickOn(const char* window, const char* button)
-{
-    return {Act::Click, window, button};
-}
-
-Act closeBox(const char* window)
-{
-    return {Act::TitleBarClose, window};
-}
-
 struct Scenario {
-    const char* name;
+    std::string name;
     std::vector<Act> acts;
     // Windows open at the end (each exactly once), or empty when the program has ended.
-    std::vector<const char*> open;
+    std::vector<std::string> open;
     std::map<std::string, std::string> mainTexts = {};
 };
 
-const Scenario kScenarios[] = {
-    {"start", {}, {kMain}, {{"Combo1", ""}, {"Txt_i", ""}, {"Lbl_z", ""}}},
-    {"About twice", {clickOn(kMain, "Command3"), clickOn(kMain, "Command3")}, {kMain, kAbout}},
-    {"Formula twice", {clickOn(kMain, "Command4"), clickOn(kMain, "Command4")}, {kMain, kFormula}},
-    {"Exit with About open keeps running", {clickOn(kMain, "Command3"), clickOn(kMain, "Command5")}, {kAbout}},
-    {"Exit with Formula open keeps running", {clickOn(kMain, "Command4"), clickOn(kMain, "Command5")}, {kFormula}},
-    {"Close ends About only", {clickOn(kMain, "Command3"), clickOn(kAbout, "Command1")}, {kMain}},
-    {"Main page closes the formula window", {clickOn(kMain, "Command4"), clickOn(kFormula, "Command1")}, {kMain}},
-    {"Main page keeps the main window's texts",
-     {{Act::Type, kMain, "Txt_i", "12"}, clickOn(kMain, "Command4"), clickOn(kFormula, "Command1")},
-     {kMain},
-     {{"Txt_i", "12"}}},
-    {"Main page after Exit brings a fresh main window",
-     {{Act::Type, kMain, "Txt_i", "12"}, clickOn(kMain, "Command4"), clickOn(kMain, "Command5"),
-      clickOn(kFormula, "Command1")},
-     {kMain},
-     {{"Txt_i", ""}, {"Combo1", ""}}},
-    {"Exit as last window ends the program", {clickOn(kMain, "Command5")}, {}},
-    {"title-bar close of the last window ends the program", {closeBox(kMain)}, {}},
-    {"Close as last window ends the program",
-     {clickOn(kMain, "Command3"), clickOn(kMain, "Command5"), clickOn(kAbout, "Command1")}, {}},
-    {"title-bar close of the formula window as last ends the program",
-     {clickOn(kMain, "Command4"), clickOn(kMain, "Command5"), closeBox(kFormula)}, {}},
-    {"all three open, closed one by one",
-     {clickOn(kMain, "Command3"), clickOn(kMain, "Command4"), closeBox(kFormula), clickOn(kMain, "Command5"),
-      closeBox(kAbout)},
-     {}},
-    {"title-bar close of the main window with About open keeps running",
-     {clickOn(kMain, "Command3"), closeBox(kMain)}, {kAbout}},
-};
+// ["click", window, button], ["close", window] or ["type", window, box, text].
+Act actOf(const QJsonArray& row)
+{
+    const QString kind = row.at(0).toString();
+    const std::string window = row.at(1).toString().toStdString();
+    if (kind == "click")
+        return {Act::Click, window, row.at(2).toString().toStdString()};
+    if (kind == "close")
+        return {Act::TitleBarClose, window};
+    if (kind != "type")
+        ADD_FAILURE() << "no such act: " << kind.toStdString();
+    return {Act::Type, window, row.at(2).toString().toStdString(), scenarios::text(row.at(3))};
+}
+
+std::vector<Scenario> loadScenarios()
+{
+    std::vector<Scenario> result;
+    for (const QJsonValue& value : scenarios::load("frame.json").value("scenarios").toArray()) {
+        const QJsonObject row = value.toObject();
+        Scenario s{row.value("name").toString().toStdString(), {}, scenarios::texts(row.value("open")),
+                   scenarios::textsByControl(row.value("mainTexts"))};
+        for (const QJsonValue& act : row.value("acts").toArray())
+            s.acts.push_back(actOf(act.toArray()));
+        result.push_back(std::move(s));
+    }
+    return result;
+}
 
 class Frame : public WindowTest {};
 
@@ -77,22 +65,25 @@ constexpr int kHung = 99;
 
 TEST_F(Frame, WindowRules)
 {
-    for (const Scenario& s : kScenarios) {
+    const std::vector<Scenario> all = loadScenarios();
+    ASSERT_FALSE(all.empty());
+    for (const Scenario& s : all) {
         SCOPED_TRACE(s.name);
         bool checked = false;
         QTimer::singleShot(0, [&] {
             forms::Show<Frm_ChargeVelocity>();  // what start-up does
             for (const Act& act : s.acts) {
-                ASSERT_TRUE(window(act.window)) << act.window;
+                const char* const name = act.window.c_str();
+                ASSERT_TRUE(window(name)) << name;
                 switch (act.kind) {
                 case Act::Click:
-                    click(act.window, act.control);
+                    click(name, act.control.c_str());
                     break;
                 case Act::TitleBarClose:
-                    window(act.window)->windowHandle()->close();
+                    window(name)->windowHandle()->close();
                     break;
                 case Act::Type:
-                    type(act.window, act.control, QString::fromUtf8(act.text));
+                    type(name, act.control.c_str(), QString::fromStdString(act.text));
                     break;
                 }
             }
@@ -103,7 +94,7 @@ TEST_F(Frame, WindowRules)
                 if (countOpen(name))
                     open.emplace_back(name);
             }
-            EXPECT_EQ(open, std::vector<std::string>(s.open.begin(), s.open.end()));
+            EXPECT_EQ(open, s.open);
             if (window(kMain)) {
                 EXPECT_EQ(entries(kMain, "Combo1"),
                           (std::vector<std::string>{"Copper", "Aluminium", "Lead", "Ferrous", "Silver", "Gold"}));

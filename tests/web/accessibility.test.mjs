@@ -1,0 +1,205 @@
+// What a screen reader finds in the page: each control's role and name, the
+// message box as an alert dialog, the announcements in order; and axe-core
+// on each window and on a message box, with no violation.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import {createRequire} from "node:module";
+import {after, before, describe, test} from "node:test";
+
+import {engines, launch} from "./lib/browsers.mjs";
+import * as k from "./lib/keldora.mjs";
+import {serve} from "./lib/server.mjs";
+import {kAbout, kFormula, kMain, pageDir, windowTables} from "./lib/tables.mjs";
+
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+const opener = {[kMain]: null, [kAbout]: "Command3", [kFormula]: "Command4"};
+const roleOf = {textbox: "textbox", list: "combobox", button: "button", picture: "img"};
+const oneLine = (s) => s.replace(/\s+/g, " ").trim();
+
+// Records, from before the page's first script, every announcement as it is added.
+async function hearAnnouncements(page) {
+    await page.evaluateOnNewDocument(() => {
+        window.keldoraHeard = [];
+        document.addEventListener("DOMContentLoaded", () => {
+            const region = document.getElementById("announcements");
+            new MutationObserver((changes) => {
+                for (const change of changes)
+                    for (const node of change.addedNodes)
+                        window.keldoraHeard.push({text: node.textContent, duringBox: !!document.querySelector(".msgbox")});
+            }).observe(region, {childList: true});
+        });
+    });
+}
+
+const heard = (page) => page.evaluate(() => window.keldoraHeard.splice(0).map((h) => h.text));
+
+async function withAxe(page) {
+    if (!(await page.evaluate(() => typeof window.axe === "object")))
+        await page.evaluate(axeSource);
+}
+
+// Role, name and description as the accessibility name computation gives them
+// (axe-core's, the same in both engines), of what screen readers are shown.
+async function accessibleOf(page, selector) {
+    await withAxe(page);
+    return page.evaluate((sel) => {
+        axe.setup(document);
+        try {
+            return [...document.querySelectorAll(sel)].map((e) => ({
+                control: e.dataset.control ?? e.className,
+                role: axe.commons.aria.getRole(e),
+                name: axe.commons.text.accessibleText(e),
+                description: (e.getAttribute("aria-describedby") || "").split(/\s+/).filter(Boolean)
+                    .map((id) => document.getElementById(id)?.textContent ?? "").join(" "),
+                shown: axe.commons.dom.isVisibleToScreenReaders(e),
+            }));
+        } finally {
+            axe.teardown();
+        }
+    }, selector);
+}
+
+async function axeViolations(page) {
+    await withAxe(page);
+    const result = await page.evaluate(() => axe.run(document, {resultTypes: ["violations"]}));
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+}
+
+for (const engine of engines) {
+    describe(engine, () => {
+        let browser, server, page, url;
+        before(async () => {
+            [browser, server] = await Promise.all([launch(engine), serve(pageDir())]);
+            url = `${server.origin}/index.html`;
+            page = await k.openKeldora(browser, url, {beforeLoad: hearAnnouncements});
+        });
+        after(async () => {
+            await browser?.close();
+            await server?.close();
+        });
+
+        for (const [form, table] of windowTables()) {
+            test(`${form}: roles and names, and axe-core finds nothing`, async () => {
+                await k.reload(page, url);
+                if (opener[form])
+                    await k.click(page, kMain, opener[form]);
+                const [frame] = await accessibleOf(page, k.windowSelector(form));
+                assert.deepEqual([frame.role, oneLine(frame.name)], ["dialog", oneLine(table.caption)]);
+                const [close] = await accessibleOf(page, `${k.windowSelector(form)} .titlebar button.close`);
+                assert.deepEqual([close.role, close.name], ["button", "Close"]);
+
+                const found = new Map((await accessibleOf(page, `${k.windowSelector(form)} .client > [data-control]`))
+                    .map((a) => [a.control, a]));
+                const textOf = (name) => table.controls.find((c) => c.name === name).text;
+                for (const c of table.controls) {
+                    const a = found.get(c.name);
+                    if (c.kind === "label") {
+                        // A covered label is heard by nobody; the others read as text.
+                        assert.equal(a.shown, !c.covered, `${c.name} shown to screen readers`);
+                        continue;
+                    }
+                    const name = c.caption ? textOf(c.caption) : c.kind === "picture" ? c.spoken : c.text;
+                    assert.deepEqual({role: a.role, name: a.name, description: a.description, shown: a.shown},
+                                     {role: roleOf[c.kind], name, description: c.description, shown: true}, c.name);
+                }
+                if (form === kMain) {
+                    const options = await accessibleOf(page, `${k.controlSelector(form, "Combo1")} [role=option], [role=listbox] [role=option]`);
+                    assert.deepEqual(options.map((o) => o.role), Array(6).fill("option"));
+                }
+                assert.deepEqual(await axeViolations(page), []);
+            });
+        }
+
+        // Chromium shows its own accessibility tree to the test; Firefox over
+        // BiDi does not, so there the name computation above stands for it.
+        test("the browser's own accessibility tree: each window a named dialog, its fields named and told",
+             {skip: engine !== "chromium" && "Firefox offers no accessibility tree over WebDriver BiDi"}, async () => {
+            await k.reload(page, url);
+            await k.pick(page, kMain, "Combo1", "Copper");
+            await k.click(page, kMain, "Command3");
+            await k.click(page, kMain, "Command4");
+            const flat = [];
+            const walk = (node, inside) => {
+                const here = node.role === "dialog" ? node.name : inside;
+                flat.push({role: node.role, name: node.name, description: node.description, dialog: here});
+                for (const child of node.children ?? [])
+                    walk(child, here);
+            };
+            walk(await page.accessibility.snapshot({interestingOnly: false}), null);
+            const has = (role, name, dialog, description) => flat.some((n) => n.role === role && n.name === name &&
+                n.dialog === dialog && (description === undefined || n.description === description));
+            for (const [form, table] of windowTables()) {
+                const dialog = oneLine(table.caption);
+                assert.ok(has("dialog", dialog, dialog), `${form} is a dialog named by its caption`);
+                for (const c of table.controls.filter((c) => c.kind !== "label")) {
+                    const name = c.caption ? table.controls.find((l) => l.name === c.caption).text
+                                           : c.kind === "picture" ? c.spoken : c.text;
+                    const role = {textbox: "textbox", list: "combobox", button: "button", picture: "image"}[c.kind];
+                    assert.ok(has(role, name, dialog, c.description || undefined), `${form}.${c.name}: ${role} "${name}"`);
+                }
+            }
+            // The code label, which the density covers, is not in the tree.
+            const main = oneLine(windowTables().get(kMain).caption);
+            assert.equal(await k.shownText(page, kMain, "Label10"), "1");
+            assert.equal(flat.some((n) => n.dialog === main && n.role === "StaticText" && n.name === "1"), false);
+        });
+
+        test("a message box is an alert dialog named Pellastra and told by its message; axe finds nothing",
+             async () => {
+            await k.reload(page, url);
+            await k.typeInto(page, kMain, "Txt_i", "0");
+            await k.typeInto(page, kMain, "Txt_a", "1");
+            await k.pick(page, kMain, "Combo1", "Copper");
+            await k.click(page, kMain, "Command1");
+            const [box] = await accessibleOf(page, ".msgbox");
+            assert.deepEqual({role: box.role, name: box.name, description: box.description},
+                             {role: "alertdialog", name: "Pellastra", description: "You can't enter Zero"});
+            const [ok] = await accessibleOf(page, ".msgbox button.msgbox-ok");
+            assert.deepEqual([ok.role, ok.name], ["button", "OK"]);
+            assert.equal(await page.evaluate(() => document.activeElement?.matches(".msgbox-ok")), true);
+            assert.deepEqual(await axeViolations(page), []);
+            await k.answerBoxes(page, []);
+        });
+
+        test("the announcements, in order: picks, results with their units, the banner after the last box",
+             async () => {
+            await k.reload(page, url);
+            const region = await k.element(page, "#announcements");
+            assert.ok(["polite", "assertive"].includes(await region.evaluate((e) => e.getAttribute("aria-live"))));
+            assert.equal(await region.evaluate((e) => !e.closest("[aria-hidden=true]") && getComputedStyle(e).display !== "none"), true);
+            assert.deepEqual(await heard(page), [], "a window that opens announces nothing");
+
+            await k.tabTo(page, kMain, "Combo1");
+            for (const expected of ["Copper, Free Electron Density 8.47E+28", "Aluminium, Free Electron Density 1.81E+29"]) {
+                await k.press(page, "ArrowDown");
+                await k.settle(page);
+                assert.deepEqual(await heard(page), [expected]);
+            }
+            for (let again = 0; again < 2; ++again) {
+                await k.pick(page, kMain, "Combo1", "Lead");
+                assert.deepEqual(await heard(page), ["Lead, Free Electron Density 1.32E+29"], "the same entry again");
+            }
+
+            await k.pick(page, kMain, "Combo1", "Copper");
+            await k.typeInto(page, kMain, "Txt_i", "1");
+            await k.typeInto(page, kMain, "Txt_a", "1");
+            await heard(page);
+            for (let press = 0; press < 2; ++press) {
+                await k.click(page, kMain, "Command1");
+                assert.deepEqual(await heard(page), ["7.37898465171192E-05 meters per second",
+                                                     "73.7898465171192 micro meters per second"], `Solve ${press + 1}`);
+            }
+
+            await k.typeInto(page, kMain, "Txt_i", "0", {replace: true});
+            await k.click(page, kMain, "Command1");
+            const during = [];
+            await k.answerBoxes(page, during, (p) => p.evaluate(() => window.keldoraHeard.length));
+            assert.deepEqual(during.map((b) => [b.text, b.whileOpen]), [["You can't enter Zero", 0]],
+                             "nothing is said over the box");
+            assert.deepEqual(await heard(page), ["OOOps..A Mistake !", "0 meters per second", "0 micro meters per second"]);
+
+            await k.click(page, kMain, "Command2");
+            assert.deepEqual(await heard(page), ["Copper, Free Electron Density 8.47E+28"], "Reset says only copper");
+        });
+    });
+}

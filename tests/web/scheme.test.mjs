@@ -1,0 +1,112 @@
+// Under the browser's dark colour scheme, every text the windows show stands
+// out from what lies behind it: 4.5:1, or 3:1 for large text (18 pt, or 14 pt
+// bold), as the contrast rule of the desktop says. The colours are read from
+// the page's computed styles.
+import assert from "node:assert/strict";
+import {after, before, describe, test} from "node:test";
+
+import {engines, launch} from "./lib/browsers.mjs";
+import * as k from "./lib/keldora.mjs";
+import {serve} from "./lib/server.mjs";
+import {kAbout, kFormula, kMain, pageDir} from "./lib/tables.mjs";
+
+// Each shown text of the page with its colour, the colour behind it (the
+// backgrounds from it up to the page, laid over each other), and its size.
+function readContrasts() {
+    const parse = (value) => {
+        const m = value.match(/^rgba?\(([\d.]+),\s*([\d.]+),\s*([\d.]+)(?:,\s*([\d.]+))?\)$/);
+        if (!m)
+            throw new Error(`a colour this test cannot read: ${value}`);
+        return [Number(m[1]), Number(m[2]), Number(m[3]), m[4] === undefined ? 1 : Number(m[4])];
+    };
+    const over = (top, bottom) => {
+        const a = top[3];
+        return [0, 1, 2].map((i) => top[i] * a + bottom[i] * (1 - a)).concat(1);
+    };
+    const behind = (element) => {
+        const layers = [];
+        for (let e = element; e; e = e.parentElement)
+            layers.push(parse(getComputedStyle(e).backgroundColor));
+        let colour = [255, 255, 255, 1];  // the canvas under everything
+        for (const layer of layers.reverse())
+            colour = over(layer, colour);
+        return colour;
+    };
+    const luminance = ([r, g, b]) => {
+        const linear = (c) => (c /= 255) <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const ratio = (a, b) => {
+        const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+        return (hi + 0.05) / (lo + 0.05);
+    };
+    const texts = [...document.querySelectorAll(
+        ".window .caption, .window .client > [data-control], .msgbox .caption, .msgbox-text, .msgbox-ok")];
+    return texts.flatMap((e) => {
+        let shown = e.textContent;
+        if (e.matches("input")) {
+            shown = e.value;
+        } else if (e.matches("[role=combobox]")) {
+            const copy = e.cloneNode(true);
+            copy.querySelectorAll("[role=listbox], [aria-hidden=true]").forEach((n) => n.remove());
+            shown = copy.textContent;
+        }
+        if (!shown.trim() || e.matches(".picture") || e.closest("[aria-hidden=true]") || !e.checkVisibility?.())
+            return [];
+        // A label wholly under another is not seen.
+        const r = e.getBoundingClientRect();
+        const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+        if (hit && !e.contains(hit) && hit !== e && hit.closest("[data-control]"))
+            return [];
+        const s = getComputedStyle(e);
+        const px = parseFloat(s.fontSize);
+        const large = px >= 24 || (px >= 18.66 && Number(s.fontWeight) >= 700);
+        const text = over(parse(s.color), behind(e));
+        return [{
+            what: e.dataset.control ? `${e.closest(".window").dataset.form}.${e.dataset.control}` : e.className,
+            ratio: Math.round(ratio(text, behind(e)) * 100) / 100, needs: large ? 3 : 4.5, color: s.color,
+        }];
+    });
+}
+
+for (const engine of engines) {
+    describe(engine, () => {
+        let browser, server, page;
+        before(async () => {
+            [browser, server] = await Promise.all([launch(engine, {scheme: "dark"}), serve(pageDir())]);
+            page = await k.openKeldora(browser, `${server.origin}/index.html`);
+        });
+        after(async () => {
+            await browser?.close();
+            await server?.close();
+        });
+
+        test("every text of every window, and of a message box, is readable in the dark scheme", async () => {
+            assert.equal(await page.evaluate(() => matchMedia("(prefers-color-scheme: dark)").matches), true);
+            // The windows follow the scheme: a dark client area.
+            const client = await (await k.element(page, `${k.windowSelector(kMain)} .client`))
+                .evaluate((e) => getComputedStyle(e).backgroundColor);
+            const [r, g, b] = client.match(/[\d.]+/g).map(Number);
+            assert.ok(0.2126 * r + 0.7152 * g + 0.0722 * b < 128, `the client area is dark: ${client}`);
+            // Every label that can show a text shows one: a Solve, then a mistake.
+            await k.typeInto(page, kMain, "Txt_i", "1");
+            await k.typeInto(page, kMain, "Txt_a", "1");
+            await k.pick(page, kMain, "Combo1", "Copper");
+            await k.click(page, kMain, "Command1");
+            await k.typeInto(page, kMain, "Txt_i", "0", {replace: true});
+            await k.click(page, kMain, "Command1");
+            const measured = [...await page.evaluate(readContrasts)];
+            await k.answerBoxes(page, []);
+            assert.equal(await k.shownText(page, kMain, "Lbl_e"), "OOOps..A Mistake !");
+            measured.push(...await page.evaluate(readContrasts));
+            for (const button of ["Command3", "Command4"]) {
+                await k.click(page, kMain, button);
+                measured.push(...await page.evaluate(readContrasts));
+            }
+            for (const form of [kMain, kAbout, kFormula])
+                assert.ok(measured.some((m) => m.what.startsWith(`${form}.`)), `${form} measured`);
+            assert.ok(measured.some((m) => m.what === "msgbox-text"), "the message box measured");
+            assert.deepEqual(measured.filter((m) => m.ratio < m.needs), []);
+        });
+    });
+}

@@ -1,0 +1,165 @@
+// Each window as the page draws it, against the program's own tables: every
+// control's place (15 twips to a CSS pixel), kind, text, font and stacking,
+// the client area's size and the caption; and each window's Tab cycle.
+import assert from "node:assert/strict";
+import {after, before, describe, test} from "node:test";
+
+import {engines, launch} from "./lib/browsers.mjs";
+import * as k from "./lib/keldora.mjs";
+import {serve} from "./lib/server.mjs";
+import {kAbout, kFormula, kMain, pageDir, windowTables} from "./lib/tables.mjs";
+
+const kTwipsPerPixel = 15;
+const opener = {[kMain]: null, [kAbout]: "Command3", [kFormula]: "Command4"};
+const kindSelector = {
+    label: "div.label", textbox: "input", button: "button", picture: "div.picture[role=img]",
+    list: "div.list[role=combobox]",
+};
+
+async function openOnly(page, url, form) {
+    await k.reload(page, url);
+    if (opener[form])
+        await k.click(page, kMain, opener[form]);
+}
+
+// What the page shows of one window, read from the page alone.
+function readWindow(frame) {
+    const client = frame.querySelector(".client");
+    const origin = client.getBoundingClientRect();
+    const round = (v) => Math.round(v * 100) / 100;
+    const keepsSpaces = (e) => ["pre", "pre-wrap", "break-spaces"].includes(getComputedStyle(e).whiteSpace);
+    const caption = frame.querySelector(".titlebar .caption");
+    const controls = [...client.children].filter((e) => e.dataset.control).map((e) => {
+        const r = e.getBoundingClientRect();
+        const s = getComputedStyle(e);
+        let text = e.textContent;
+        if (e.matches("input"))
+            text = e.value;
+        else if (e.matches("[role=combobox]"))
+            text = "";  // nothing is picked when a window opens
+        return {
+            name: e.dataset.control,
+            element: e,
+            place: [round(r.left - origin.left - client.clientLeft), round(r.top - origin.top - client.clientTop),
+                    round(r.width), round(r.height)],
+            text, keepsSpaces: keepsSpaces(e), fontSize: s.fontSize, fontWeight: s.fontWeight,
+            underline: s.textDecorationLine.includes("underline"), textAlign: s.textAlign,
+            color: s.color, background: s.backgroundColor, ariaLabel: e.getAttribute("aria-label"),
+        };
+    });
+    // The control each one's centre shows: the topmost there.
+    for (const c of controls) {
+        const [left, top, width, height] = c.place;
+        const hit = document.elementFromPoint(origin.left + client.clientLeft + left + width / 2,
+                                              origin.top + client.clientTop + top + height / 2);
+        c.onTop = hit?.closest("[data-control]")?.dataset.control ?? null;
+    }
+    return {
+        caption: caption?.textContent, captionKeepsSpaces: caption ? keepsSpaces(caption) : false,
+        client: [round(client.clientWidth), round(client.clientHeight)],
+        controls: controls.map(({element, ...rest}) => rest),
+    };
+}
+
+for (const engine of engines) {
+    describe(engine, () => {
+        let browser, server, page, url;
+        before(async () => {
+            [browser, server] = await Promise.all([launch(engine), serve(pageDir())]);
+            url = `${server.origin}/index.html`;
+            page = await k.openKeldora(browser, url);
+        });
+        after(async () => {
+            await browser?.close();
+            await server?.close();
+        });
+
+        for (const [form, table] of windowTables()) {
+            test(`${form}: every control at its place, with its kind, text and font`, async () => {
+                await openOnly(page, url, form);
+                const frame = await k.element(page, k.windowSelector(form));
+                for (const c of table.controls)
+                    assert.ok(await frame.$(`.client > ${kindSelector[c.kind]}[data-control="${c.name}"]`),
+                              `${c.name} is a ${kindSelector[c.kind]}`);
+                const shown = await frame.evaluate(readWindow);
+                assert.equal(shown.caption, table.caption);
+                if (table.caption.includes("  "))
+                    assert.ok(shown.captionKeepsSpaces, "the caption keeps its double spaces");
+                assert.deepEqual(shown.client, [table.clientWidth / kTwipsPerPixel, table.clientHeight / kTwipsPerPixel]);
+                assert.deepEqual(shown.controls.map((c) => c.name).sort(), table.controls.map((c) => c.name).sort());
+
+                const byName = new Map(shown.controls.map((c) => [c.name, c]));
+                const contains = (t, x, y) => x > t.twips[0] && x < t.twips[0] + t.twips[2] &&
+                                              y > t.twips[1] && y < t.twips[1] + t.twips[3];
+                for (const [row, c] of table.controls.entries()) {
+                    const s = byName.get(c.name);
+                    assert.deepEqual(s.place, c.twips.map((t) => t / kTwipsPerPixel), `${c.name} place`);
+                    if (c.kind === "picture")
+                        assert.equal(s.ariaLabel, c.spoken, `${c.name} named by what it shows`);
+                    else
+                        assert.equal(s.text, c.text, `${c.name} text`);
+                    if (c.text.includes("  "))
+                        assert.ok(s.keepsSpaces, `${c.name} keeps its double spaces`);
+                    if (c.kind !== "picture") {
+                        assert.equal(s.fontSize, `${c.px}px`, `${c.name} font size`);
+                        assert.equal(s.fontWeight, c.bold ? "700" : "400", `${c.name} weight`);
+                        assert.equal(s.underline, c.underline, `${c.name} underline`);
+                    }
+                    if (c.kind === "label") {
+                        const align = {default: ["left", "start"], left: ["left", "start"], right: ["right", "end"],
+                                       center: ["center"]}[c.align];
+                        assert.ok(align.includes(s.textAlign), `${c.name} aligned ${c.align}, not ${s.textAlign}`);
+                    }
+                    // The light scheme shows the table's own colours.
+                    if (c.back)
+                        assert.equal(s.background, c.back, `${c.name} background`);
+                    if (c.fore)
+                        assert.equal(s.color, c.fore, `${c.name} text colour`);
+                    // Earlier rows lie above later ones: at each control's centre
+                    // the first row that covers that point shows.
+                    const x = c.twips[0] + c.twips[2] / 2, y = c.twips[1] + c.twips[3] / 2;
+                    const top = table.controls.find((other, i) => i <= row && contains(other, x, y));
+                    assert.equal(s.onTop, top.name, `on top at ${c.name}'s centre`);
+                }
+            });
+
+            test(`${form}: Tab and Shift+Tab go round the controls in tab order`, async () => {
+                await openOnly(page, url, form);
+                const order = table.tabOrder.map((name) => `${form}.${name}`);
+                assert.equal(await k.focusedControl(page), order[0], "the first control has the focus at opening");
+                const forward = [];
+                for (let i = 0; i < order.length; ++i) {
+                    await k.press(page, "Tab");
+                    forward.push(await k.focusedControl(page));
+                }
+                assert.deepEqual(forward, [...order.slice(1), order[0]]);
+                const backward = [];
+                for (let i = 0; i < order.length; ++i) {
+                    await k.press(page, "Tab", ["Shift"]);
+                    backward.push(await k.focusedControl(page));
+                }
+                assert.deepEqual(backward, [...order].reverse());
+            });
+        }
+
+        test("Enter and Space press the focused button", async () => {
+            await k.reload(page, url);
+            await k.tabTo(page, kMain, "Command3");
+            await k.press(page, "Enter");
+            await k.settle(page);
+            assert.deepEqual(await k.openWindows(page), [kMain, kAbout]);
+            await k.tabTo(page, kAbout, "Command1");
+            await k.press(page, " ");
+            await k.settle(page);
+            assert.deepEqual(await k.openWindows(page), [kMain]);
+            await k.tabTo(page, kMain, "Command4");
+            await k.press(page, " ");
+            await k.settle(page);
+            assert.deepEqual(await k.openWindows(page), [kMain, kFormula]);
+            await k.tabTo(page, kFormula, "Command1");
+            await k.press(page, "Enter");
+            await k.settle(page);
+            assert.deepEqual(await k.openWindows(page), [kMain]);
+        });
+    });
+}
