@@ -346,6 +346,8 @@ void MsgBox(std::string_view prompt)
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.button(QMessageBox::Ok)->setIcon(QIcon());  // some desktop themes add one
+    // Qt's "&OK" would give the box an access key, which no window of ours has.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     // The box sizes itself to its layout's minimum each time it is shown, so the
     // title's width goes into the layout, as a row of its own below the rest.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
