@@ -78,17 +78,23 @@ for (const engine of engines) {
                     // Reset nor Tab, which stays on the box.
                     await k.click(p, kMain, "Command2").catch(() => {});
                     await k.press(p, "Tab");
+                    // Inert, the window's controls cannot even be focused from a script.
+                    const inert = await (await k.control(p, kMain, "Txt_i")).evaluate((e) => {
+                        e.focus();
+                        return document.activeElement !== e;
+                    });
                     return {
                         labels: await resultLabels(p),
                         boxes: await p.$$eval(".msgbox", (all) => all.length),
                         focus: await p.evaluate(() => document.activeElement?.matches(".msgbox button.msgbox-ok")),
+                        inert,
                     };
                 });
                 assert.deepEqual(seen.map((b) => b.text), expected);
                 for (const box of seen) {
                     assert.equal(box.caption, "Pellastra");
                     assert.equal(box.ok, "OK");
-                    assert.deepEqual(box.whileOpen, {labels: before, boxes: 1, focus: true});
+                    assert.deepEqual(box.whileOpen, {labels: before, boxes: 1, focus: true, inert: true});
                 }
                 assert.equal(await resultLabels(page), afterwards);
             };
