@@ -33,16 +33,23 @@ function readWindow(frame) {
         const r = e.getBoundingClientRect();
         const s = getComputedStyle(e);
         let text = e.textContent;
-        if (e.matches("input"))
+        if (e.matches("input")) {
             text = e.value;
-        else if (e.matches("[role=combobox]"))
-            text = "";  // nothing is picked when a window opens
+        } else if (e.matches("[role=combobox]")) {
+            const copy = e.cloneNode(true);
+            copy.querySelectorAll("[role=listbox], [aria-hidden=true]").forEach((n) => n.remove());
+            text = copy.textContent;
+        }
+        // The face it is drawn in, when the page brought it and it has loaded.
+        const family = s.fontFamily.split(",")[0].trim().replace(/^["']|["']$/g, "");
+        const shippedFace = [...document.fonts].some((f) => f.family.replace(/^["']|["']$/g, "") === family &&
+                                                           f.status === "loaded");
         return {
             name: e.dataset.control,
             element: e,
             place: [round(r.left - origin.left - client.clientLeft), round(r.top - origin.top - client.clientTop),
                     round(r.width), round(r.height)],
-            text, keepsSpaces: keepsSpaces(e), fontSize: s.fontSize, fontWeight: s.fontWeight,
+            text, keepsSpaces: keepsSpaces(e), family, shippedFace, fontSize: s.fontSize, fontWeight: s.fontWeight,
             underline: s.textDecorationLine.includes("underline"), textAlign: s.textAlign,
             color: s.color, background: s.backgroundColor, ariaLabel: e.getAttribute("aria-label"),
         };
@@ -104,6 +111,7 @@ for (const engine of engines) {
                         assert.equal(s.fontSize, `${c.px}px`, `${c.name} font size`);
                         assert.equal(s.fontWeight, c.bold ? "700" : "400", `${c.name} weight`);
                         assert.equal(s.underline, c.underline, `${c.name} underline`);
+                        assert.ok(s.shippedFace, `${c.name} is drawn in ${s.family}, a face the page brings`);
                     }
                     if (c.kind === "label") {
                         const align = {default: ["left", "start"], left: ["left", "start"], right: ["right", "end"],
