@@ -444,6 +444,16 @@ outer_main() {
         set -- "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")" "${@:2}"
     fi
     case $out in /*) ;; *) out=$PWD/$out ;; esac
+    # The log and its companions are removed first: never a device such as
+    # /dev/null, which would be replaced by a file.
+    local file
+    for file in "$out" "$out.full" "$out.timeline" "$out.program" "$out.session" "$out.bus"; do
+        if [ -e "$file" ] && [ ! -f "$file" ]; then
+            log "$file is not a plain file: give the log a file's name"
+            rm -rf "$RUN"
+            exit 1
+        fi
+    done
     rm -f "$out" "$out.full" "$out.timeline" "$out.program" "$out.session" "$out.bus"
 
     export LISTEN_RUN_ID="listen-$$-$RANDOM$RANDOM"
