@@ -76,7 +76,9 @@ for (const engine of engines) {
                 await k.answerBoxes(page, seen, async (p) => {
                     // While a box stands nothing else reacts: neither a click on
                     // Reset nor Tab, which stays on the box.
-                    await k.click(p, kMain, "Command2").catch(() => {});
+                    const reset = await (await k.control(p, kMain, "Command2")).boundingBox();
+                    await p.mouse.click(reset.x + reset.width / 2, reset.y + reset.height / 2);
+                    await k.settle(p);
                     await k.press(p, "Tab");
                     // Inert, the window's controls cannot even be focused from a script.
                     const inert = await (await k.control(p, kMain, "Txt_i")).evaluate((e) => {
