@@ -1,7 +1,8 @@
-// Under the browser's dark colour scheme, every text the windows show stands
-// out from what lies behind it: 4.5:1, or 3:1 for large text (18 pt, or 14 pt
-// bold), as the contrast rule of the desktop says. The colours are read from
-// the page's computed styles.
+// Under the browser's dark colour scheme, and under a high-contrast theme's
+// forced colours, every text the windows show stands out from what lies
+// behind it: 4.5:1, or 3:1 for large text (18 pt, or 14 pt bold), as the
+// contrast rule of the desktop says. The colours are read from the page's
+// computed styles.
 import assert from "node:assert/strict";
 import {after, before, describe, test} from "node:test";
 
@@ -70,11 +71,13 @@ function readContrasts() {
     });
 }
 
-for (const engine of engines) {
-    describe(engine, () => {
+const themes = [["dark scheme", {scheme: "dark"}], ["forced colours", {scheme: "dark", forcedColours: true}]];
+
+for (const engine of engines) for (const [theme, options] of themes) {
+    describe(`${engine}, ${theme}`, () => {
         let browser, server, page;
         before(async () => {
-            [browser, server] = await Promise.all([launch(engine, {scheme: "dark"}), serve(pageDir())]);
+            [browser, server] = await Promise.all([launch(engine, options), serve(pageDir())]);
             page = await k.openKeldora(browser, `${server.origin}/index.html`);
         });
         after(async () => {
@@ -82,8 +85,10 @@ for (const engine of engines) {
             await server?.close();
         });
 
-        test("every text of every window, and of a message box, is readable in the dark scheme", async () => {
+        test(`every text of every window, and of a message box, is readable: ${theme}`, async () => {
             assert.equal(await page.evaluate(() => matchMedia("(prefers-color-scheme: dark)").matches), true);
+            assert.equal(await page.evaluate(() => matchMedia("(forced-colors: active)").matches),
+                         Boolean(options.forcedColours));
             // The windows follow the scheme: a dark client area.
             const client = await (await k.element(page, `${k.windowSelector(kMain)} .client`))
                 .evaluate((e) => getComputedStyle(e).backgroundColor);

@@ -31,8 +31,9 @@ export function executableOf(engine) {
     return found;
 }
 
-// scheme: "light" or "dark", what the page finds in prefers-color-scheme.
-export async function launch(engine, {scheme = "light"} = {}) {
+// scheme: "light" or "dark", what the page finds in prefers-color-scheme;
+// forcedColours: a high-contrast theme's colours forced on the page, white on black.
+export async function launch(engine, {scheme = "light", forcedColours = false} = {}) {
     const viewport = {width: 1280, height: 800};
     if (engine === "chromium") {
         const profile = fs.mkdtempSync(path.join(os.tmpdir(), "keldora-chromium-"));
@@ -47,6 +48,7 @@ export async function launch(engine, {scheme = "light"} = {}) {
         });
         browser.engine = engine;
         browser.scheme = scheme;
+        browser.forcedColours = forcedColours;
         const close = browser.close.bind(browser);
         browser.close = async () => {
             await close();
@@ -61,10 +63,17 @@ export async function launch(engine, {scheme = "light"} = {}) {
             "layout.css.prefers-color-scheme.content-override": scheme === "dark" ? 0 : 1,
             // Reading the clipboard from the test without the paste prompt.
             "dom.events.testing.asyncClipboard": true,
+            ...(forcedColours ? {
+                "browser.display.document_color_use": 2,
+                "browser.display.use_system_colors": false,
+                "browser.display.foreground_color": "#ffffff",
+                "browser.display.background_color": "#000000",
+            } : {}),
         },
     });
     browser.engine = engine;
     browser.scheme = scheme;
+    browser.forcedColours = forcedColours;
     return browser;
 }
 
@@ -75,7 +84,12 @@ export async function newTab(browser) {
     // meets this, on however busy a computer.
     page.setDefaultTimeout(120_000);
     if (browser.engine === "chromium") {
-        await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: browser.scheme}]);
+        // DevTools' own media emulation: puppeteer's wrapper knows no forced colours.
+        const session = await page.createCDPSession();
+        await session.send("Emulation.setEmulatedMedia", {features: [
+            {name: "prefers-color-scheme", value: browser.scheme},
+            {name: "forced-colors", value: browser.forcedColours ? "active" : "none"},
+        ]});
         // The test reads the clipboard after a copy, as a person's next paste would.
         const context = browser.defaultBrowserContext();
         page.grantClipboard = (origin) => context.overridePermissions(origin, ["clipboard-read", "clipboard-write",
