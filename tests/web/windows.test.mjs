@@ -182,6 +182,21 @@ for (const engine of engines) {
             }
         });
 
+        test("no default button and no access keys: Enter in a box and Alt with a letter press nothing", async () => {
+            await k.reload(page, url);
+            await k.typeInto(page, kMain, "Txt_i", "1");
+            await k.typeInto(page, kMain, "Txt_a", "1");
+            await k.pick(page, kMain, "Combo1", "Copper");
+            await k.typeInto(page, kMain, "Txt_a", "");
+            await k.press(page, "Enter");
+            for (const letter of ["KeyS", "KeyA", "KeyF", "KeyE", "KeyR"])
+                await k.press(page, letter, ["Alt"]);
+            await k.settle(page);
+            assert.equal(await k.shownText(page, kMain, "Lbl_v"), "", "no Solve");
+            assert.equal(await k.shownText(page, kMain, "Txt_i"), "1", "no Reset");
+            assert.deepEqual(await k.openWindows(page), [kMain], "no About, no Formula, no Exit");
+        });
+
         test("Enter and Space press the focused button", async () => {
             await k.reload(page, url);
             await k.tabTo(page, kMain, "Command3");
