@@ -152,7 +152,7 @@ web-run: web
 
 # Cold loads of the page against a floor page without the program, in
 # Debian's chromium, and the bytes of every file.
-bench-web: web
+bench-web: web web-test-deps
 	node bench/web_load_bench.mjs $(BUILD)/web
 
 # --- the browser tests ------------------------------------------------------

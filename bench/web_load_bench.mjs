@@ -75,9 +75,11 @@ async function load(url) {
     const page = await context.newPage();
     await page.setCacheEnabled(false);
     await page.goto(url, {waitUntil: "load"});
-    await page.waitForFunction(() => performance.getEntriesByName("keldora-ready").length > 0);
+    // Both moments, in whichever order they come: the page may be ready before it first paints.
+    await page.waitForFunction(() => performance.getEntriesByName("keldora-ready").length > 0 &&
+                                     performance.getEntriesByName("first-contentful-paint").length > 0);
     const times = await page.evaluate(() => ({
-        paint: performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN,
+        paint: performance.getEntriesByName("first-contentful-paint")[0].startTime,
         ready: performance.getEntriesByName("keldora-ready")[0].startTime,
     }));
     await context.close();

@@ -183,10 +183,16 @@ const KeldoraDesktop = (() => {
         document.title = record.description.caption;
     }
 
+    // The frame around a client area, as page.css draws it: a 1 px border,
+    // 3 px sides and bottom, a 24 px title bar. Known, so that opening a
+    // window need not wait for the page's layout.
+    const frameWidth = 2 * 1 + 2 * 3;
+    const frameHeight = 2 * 1 + 24 + 3;
+
     function centre(record) {
         const area = desktopSize();
-        const width = record.frame.offsetWidth;
-        const height = record.frame.offsetHeight;
+        const width = record.description.width + frameWidth;
+        const height = record.description.height + frameHeight;
         record.moved = false;
         record.x = Math.max(0, Math.floor((area.width - width) / 2));
         record.y = Math.max(0, Math.floor((area.height - height) / 2));

@@ -71,7 +71,8 @@ writeFileSync(join(out, "index.html"), fill({
         ...preloads,
         `<link rel="preload" href="keldora.wasm" as="fetch" type="application/wasm" crossorigin>`,
     ].join("\n"),
-    SCRIPTS: `<script src="desktop.js"></script>\n<script src="keldora.js"></script>`,
+    // Both fetched at once, run in order once the page is parsed.
+    SCRIPTS: `<script src="desktop.js" defer></script>\n<script src="keldora.js" defer></script>`,
 }));
 
 // One file: the faces, the pictures and the wasm travel inside it.
