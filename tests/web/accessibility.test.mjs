@@ -69,8 +69,16 @@ for (const engine of engines) {
                                      {role: roleOf[c.kind], name, description: c.description, shown: true}, c.name);
                 }
                 if (form === kMain) {
-                    const options = await accessibleOf(page, `${k.controlSelector(form, "Combo1")} [role=option], [role=listbox] [role=option]`);
-                    assert.deepEqual(options.map((o) => o.role), Array(6).fill("option"));
+                    // The entries as the open list shows them.
+                    const field = await k.control(page, form, "Combo1");
+                    await field.click();
+                    const id = await (await k.popupOf(page, field)).evaluate((e) => e.id);
+                    const options = await accessibleOf(page, id ? `[id="${id}"] [role=option]`
+                        : `${k.controlSelector(form, "Combo1")} [role=listbox] [role=option]`);
+                    await k.press(page, "Escape");
+                    assert.deepEqual(options.map((o) => [o.role, o.name]),
+                                     (await k.entries(page, form, "Combo1")).map((entry) => ["option", entry]));
+                    assert.equal(options.length, 6);
                 }
                 assert.deepEqual(await axeViolations(page), []);
             });
