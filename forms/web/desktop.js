@@ -92,8 +92,13 @@ const KeldoraDesktop = (() => {
         description.controls.forEach((control, index) => {
             record.controls.push(makeControl(record, control, index));
         });
-        for (const element of record.controls)
-            client.append(element);
+        // In reading order, top to bottom and left to right, as a screen
+        // reader's user reads the page; the stacking is the table's, by z-index.
+        const reading = description.controls.map((control, index) => index)
+            .sort((a, b) => description.controls[a].top - description.controls[b].top ||
+                            description.controls[a].left - description.controls[b].left);
+        for (const index of reading)
+            client.append(record.controls[index]);
         // A list's popup stands above every control of the window.
         for (const element of record.controls)
             if (element.list)
@@ -293,7 +298,7 @@ const KeldoraDesktop = (() => {
         if (control.description) {
             const described = document.createElement("span");
             described.id = `w${record.id}-d${index}`;
-            described.className = "unseen";
+            described.hidden = true;  // read only as the description it is
             described.textContent = control.description;
             record.frame.append(described);
             element.setAttribute("aria-describedby", described.id);
