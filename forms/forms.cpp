@@ -52,10 +52,15 @@ const Control& Form::row(std::string_view name) const
 
 std::size_t Form::indexOf(std::string_view name) const
 {
-    for (std::size_t i = 0; i < definition_.controls.size(); ++i)
-        if (definition_.controls[i].name == name)
+    return forms::indexOf(definition_, name);
+}
+
+std::size_t indexOf(const FormDefinition& definition, std::string_view name)
+{
+    for (std::size_t i = 0; i < definition.controls.size(); ++i)
+        if (definition.controls[i].name == name)
             return i;
-    noControl(definition_, name);
+    noControl(definition, name);
 }
 
 }  // namespace forms

@@ -100,6 +100,10 @@ struct FormDefinition {
     Colour background = kButtonFace;
 };
 
+// The place in a window's table of the control with that name; a name the
+// table lacks is a fault of ours and ends the program, naming it.
+std::size_t indexOf(const FormDefinition& definition, std::string_view name);
+
 // --- windows --------------------------------------------------------------
 
 class Window;  // a form's window on the screen, as a backend makes it

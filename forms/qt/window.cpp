@@ -42,7 +42,6 @@ void startUp()
     QApplication::setFont(fontOf(kWindowFont, kWindowFont));
 }
 
-
 QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
 {
     QWidget* widget = nullptr;
@@ -123,15 +122,11 @@ Window::Window(Form& form) : form_(&form), definition_(form.definition())
     // Qt stacks later siblings above earlier ones. The table runs topmost first,
     // and every control that is not a label lies above every label.
     const auto controls = definition.controls;
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
-        if (it->kind == Kind::Label)
-            build(this, *it, definition);
-    std::vector<std::pair<int, QWidget*>> focusable;
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
-        if (it->kind != Kind::Label)
-            focusable.emplace_back(it->tab, build(this, *it, definition));
-    for (const Control& c : controls)
-        controls_.push_back(findChild<QWidget*>(qs(c.name), Qt::FindDirectChildrenOnly));
+    controls_.assign(controls.size(), nullptr);
+    for (const bool labels : {true, false})
+        for (std::size_t i = controls.size(); i-- > 0;)
+            if ((controls[i].kind == Kind::Label) == labels)
+                controls_[i] = build(this, controls[i], definition);
 
     for (const Control& c : controls) {
         if (c.caption.empty())
@@ -142,15 +137,14 @@ Window::Window(Form& form) : form_(&form), definition_(form.definition())
         field.setAccessibleName(caption->text());
     }
 
-    std::sort(focusable.begin(), focusable.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < focusable.size(); ++i)
-        QWidget::setTabOrder(focusable[i - 1].second, focusable[i].second);
-    if (!focusable.empty())
-        firstFocus_ = focusable.front().second;
+    const std::vector<std::size_t> order = tabOrder(controls);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(controls_[order[i - 1]], controls_[order[i]]);
+    if (!order.empty())
+        firstFocus_ = controls_[order.front()];
     // Ctrl+C reaches whichever control has the focus; a selected value is copied from there.
-    for (const auto& [tab, widget] : focusable)
-        widget->installEventFilter(this);
+    for (const std::size_t index : order)
+        controls_[index]->installEventFilter(this);
 
     // A screen reader presents a window that opens by its caption and the
     // control that has the focus, with that control's description: the texts
@@ -264,7 +258,7 @@ void Window::speak()
 
 QWidget& Window::control(std::string_view name) const
 {
-    return *controls_[form_ ? form_->indexOf(name) : 0];
+    return *controls_[indexOf(definition_, name)];
 }
 
 void Window::closeEvent(QCloseEvent* event)

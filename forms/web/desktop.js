@@ -159,21 +159,21 @@ const KeldoraDesktop = (() => {
         record.frame.remove();
         windows.delete(id);
         const next = [...windows.values()].sort((a, b) => b.z - a.z)[0];
-        if (next) {
-            activate(next);
-            const target = next.lastFocus && next.frame.contains(next.lastFocus) ? next.lastFocus
-                                                                                  : focusables(next)[0];
-            if (target)
-                target.focus({preventScroll: true});
-        }
+        if (next)
+            bringBack(next);
     }
 
     function raiseWindow(id) {
         const record = windows.get(id);
-        if (!record)
-            return;
+        if (record)
+            bringBack(record);
+    }
+
+    // A window that becomes the active one again gets the focus where it left it.
+    function bringBack(record) {
         activate(record);
-        const target = record.lastFocus || focusables(record)[0];
+        const target = record.lastFocus && record.frame.contains(record.lastFocus) ? record.lastFocus
+                                                                                    : focusables(record)[0];
         if (target)
             target.focus({preventScroll: true});
     }
