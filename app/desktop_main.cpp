@@ -26,6 +26,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(qs(keldora::kApplicationTitle));
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(qs(keldora::kDesktopId));
+    forms::setApplicationTitle(keldora::kApplicationTitle);
     QIcon icon;
     icon.addPixmap(forms::loadPicture(QStringLiteral(":/icon-16-colour.png")));
     icon.addPixmap(forms::loadPicture(QStringLiteral(":/icon-32-colour.png")));

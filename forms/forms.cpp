@@ -16,7 +16,23 @@ namespace {
     std::abort();
 }
 
+std::string& title()
+{
+    static std::string held;
+    return held;
+}
+
 }  // namespace
+
+void setApplicationTitle(std::string_view text)
+{
+    title() = std::string(text);
+}
+
+const std::string& applicationTitle()
+{
+    return title();
+}
 
 Form::Form(const FormDefinition& definition) : definition_(definition), window_(backend::make(*this)) {}
 

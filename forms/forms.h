@@ -3,8 +3,8 @@
 // The forms layer: what our three windows need from a toolkit, under the
 // names their handlers use (Show, Unload, Caption, Text, AddItem, NewIndex,
 // ItemData, ListIndex, MsgBox). A window is a table of controls. Nothing here
-// names a toolkit: each backend (forms/qt for the desktop) makes the table's
-// controls and carries out these operations.
+// names a toolkit: each backend (forms/qt for the desktop, forms/web for the
+// browser) makes the table's controls and carries out these operations.
 
 #include <cstddef>
 #include <cstdint>
@@ -172,6 +172,11 @@ W& Show()
 
 // Closes a window; the program ends once no window is open.
 void Unload(Form& window);
+
+// The program's title, which every message box bears; each program's start-up
+// names it before the first window opens.
+void setApplicationTitle(std::string_view title);
+const std::string& applicationTitle();
 
 // A modal message box titled with the application title, with one OK button.
 void MsgBox(std::string_view prompt);

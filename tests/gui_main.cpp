@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include "app/identity.h"
+#include "forms/forms.h"
+
 int main(int argc, char* argv[])
 {
     // Headless unless told otherwise; the window tests never need a screen.
@@ -9,5 +12,6 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    forms::setApplicationTitle(keldora::kApplicationTitle);
     return RUN_ALL_TESTS();
 }

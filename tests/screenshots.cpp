@@ -10,11 +10,13 @@
 
 #include <cstdio>
 
+#include "app/identity.h"
 #include "pictures.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    forms::setApplicationTitle(keldora::kApplicationTitle);
     const QStringList arguments = QApplication::arguments().mid(1);
     const bool light = arguments.contains(QStringLiteral("--light"));
     const QStringList folders = arguments.filter(QRegularExpression(QStringLiteral("^[^-]")));

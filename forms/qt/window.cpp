@@ -22,7 +22,6 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "app/identity.h"
 #include "forms/qt/controls.h"
 #include "forms/qt/look.h"
 #include "forms/qt/speech.h"
@@ -336,7 +335,7 @@ int titleBarWidth(const QString& title)
 
 void MsgBox(std::string_view prompt)
 {
-    QMessageBox box(QMessageBox::NoIcon, qs(keldora::kApplicationTitle), qs(prompt), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, qs(applicationTitle()), qs(prompt), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.button(QMessageBox::Ok)->setIcon(QIcon());  // some desktop themes add one

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/identity.h"
 #include "forms/web/bridge.h"
 #include "forms/web/description.h"
 #include "forms/web/look.h"
@@ -181,7 +180,7 @@ void release(Window& window)
 
 void MsgBox(std::string_view prompt)
 {
-    page::messageBox(std::string(keldora::kApplicationTitle), std::string(prompt));
+    page::messageBox(applicationTitle(), std::string(prompt));
 }
 
 void startPage(void (*start)())
