@@ -22,6 +22,7 @@
 #include <qdrawutil.h>
 
 #include "forms/qt/look.h"
+#include "forms/rules.h"
 #include "forms/qt/window.h"
 
 namespace forms {
@@ -77,7 +78,7 @@ private:
         if (!cached_.isNull() && cachedRatio_ == ratio)
             return cached_;
         cachedRatio_ = ratio;
-        const QString doubled = QString(path_).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+        const QString doubled = qs(doubleSizePicture(path_.toStdString()));
         cached_ = ratio == 1.0 ? QPixmap() : loadPicture(doubled);
         qreal drawnRatio = 2.0;
         if (cached_.isNull()) {
