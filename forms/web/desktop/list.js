@@ -69,7 +69,7 @@ function onListKey(field, event) {
     } else if (open) {
         if (key === "ArrowDown")
             highlight(field, Math.min(list.highlighted + 1, count - 1));
-        else if (key === "ArrowUp")
+        else if (key === "ArrowUp")  // with Alt too: only Alt+Down closes, as on the desktop
             highlight(field, Math.max(list.highlighted - 1, 0));
         else if (key === "Home")
             highlight(field, 0);
@@ -80,7 +80,7 @@ function onListKey(field, event) {
             closePopup(field);
             if (entry >= 0)
                 pickEntry(field, entry);
-        } else if (key === "Escape" || (key === "ArrowUp" && event.altKey))
+        } else if (key === "Escape")
             closePopup(field);
         else if (key === "Tab") {
             closePopup(field);
