@@ -161,7 +161,10 @@ private:
 // a popup once, where it first shows, and moving it later does nothing there.
 class ListBox : public QComboBox {
 public:
-    explicit ListBox(QWidget* parent) : QComboBox(parent), placer_(this) {}
+    explicit ListBox(QWidget* parent) : QComboBox(parent), placer_(this)
+    {
+        view()->installEventFilter(this);
+    }
 
     void showPopup() override
     {
@@ -174,6 +177,21 @@ public:
         if (currentIndex() < 0)
             view()->selectionModel()->clearCurrentIndex();
         view()->scrollTo(view()->currentIndex());
+    }
+
+protected:
+    // Alt+Up closes the open list, picking nothing, as Alt+Down and F4 do;
+    // Qt's list would move up instead.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view() && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Up && (key->modifiers() & Qt::AltModifier)) {
+                hidePopup();
+                return true;
+            }
+        }
+        return QComboBox::eventFilter(watched, event);
     }
 
 private:

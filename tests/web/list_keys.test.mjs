@@ -1,7 +1,7 @@
 // Alt with the arrows on the main window's list, closed and open, as the
-// desktop's list answers them: Alt+Down opens and closes, Alt+Up goes up as
-// Up does. A pick shows as the density written again over a label the test
-// has changed.
+// desktop's list answers them: Alt+Down opens and closes, Alt+Up closes the
+// open list and, on a closed one, goes up as Up does. A pick shows as the
+// density written again over a label the test has changed.
 import assert from "node:assert/strict";
 import {after, before, describe, test} from "node:test";
 
@@ -15,7 +15,7 @@ const kCases = [
     // open first, key  -> open after, highlighted entry, Lbl_z, the field shows
     {open: false, key: "ArrowUp", openAfter: false, highlighted: null, density: "1.81E+29", shows: "Aluminium"},
     {open: false, key: "ArrowDown", openAfter: true, highlighted: "Lead", density: "x", shows: "Lead"},
-    {open: true, key: "ArrowUp", openAfter: true, highlighted: "Aluminium", density: "x", shows: "Lead"},
+    {open: true, key: "ArrowUp", openAfter: false, highlighted: null, density: "x", shows: "Lead"},
     {open: true, key: "ArrowDown", openAfter: false, highlighted: null, density: "x", shows: "Lead"},
 ];
 

@@ -43,6 +43,7 @@ function makeControl(record, control, index) {
         element.autocomplete = "off";
         element.spellcheck = false;
         element.value = control.text;
+        element.addEventListener("paste", keepLineBreaks);
         break;
     case "button":
         element = document.createElement("button");
@@ -115,5 +116,25 @@ function setText(id, index, text) {
 }
 
 function text(id, index) {
-    return windows.get(id)?.controls[index]?.value ?? "";
+    return withLineBreaks(windows.get(id)?.controls[index]?.value ?? "");
+}
+
+// A field keeps a pasted text whole, as the desktop's does; a browser would
+// turn its line breaks into blanks (a carriage return ends a number, where a
+// blank inside one is passed over), and one drops a NUL. Line breaks show as
+// their pictures, and the program reads them back as line breaks.
+const kBreakPictures = {"\r": "\u240d", "\n": "\u240a"};
+
+function keepLineBreaks(event) {
+    const pasted = event.clipboardData?.getData("text/plain") ?? "";
+    if (!/[\r\n\0]/.test(pasted))
+        return;
+    event.preventDefault();
+    const box = event.currentTarget;
+    box.setRangeText(pasted.replace(/[\r\n]/g, (c) => kBreakPictures[c]), box.selectionStart, box.selectionEnd, "end");
+    box.dispatchEvent(new Event("input", {bubbles: true}));
+}
+
+function withLineBreaks(shown) {
+    return shown.replace(/[\u240d\u240a]/g, (c) => (c === "\u240d" ? "\r" : "\n"));
 }

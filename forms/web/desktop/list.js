@@ -66,10 +66,12 @@ function onListKey(field, event) {
         return;
     if ((key === "ArrowDown" && event.altKey) || key === "F4") {
         open ? closePopup(field) : openPopup(field);
+    } else if (open && key === "ArrowUp" && event.altKey) {
+        closePopup(field);  // picking nothing, as Alt+Down and F4 close it
     } else if (open) {
         if (key === "ArrowDown")
             highlight(field, Math.min(list.highlighted + 1, count - 1));
-        else if (key === "ArrowUp")  // with Alt too: only Alt+Down closes, as on the desktop
+        else if (key === "ArrowUp")
             highlight(field, Math.max(list.highlighted - 1, 0));
         else if (key === "Home")
             highlight(field, 0);

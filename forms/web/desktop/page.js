@@ -21,6 +21,15 @@ function ended() {
     restart.focus({preventScroll: true});
 }
 
+// The program's runtime has stopped, and takes no event any more: the page
+// says so, and nothing on it answers until it is loaded again.
+function stopped() {
+    desktop.inert = true;
+    endedNote.hidden = true;
+    overlay.hidden = true;
+    stoppedNote.hidden = false;
+}
+
 restart.addEventListener("click", () => {
     endedNote.hidden = true;
     send("keldora_restart");
@@ -62,5 +71,5 @@ function start(module) {
 // What the program calls (bridge.cpp): the desktop's whole face.
 return {
     openWindow, showWindow, closeWindow, raiseWindow, setLabel, setColours, setText, text, addEntry, selectEntry,
-    announce, setScheme, prefersDark, messageBox, ended, start,
+    announce, setScheme, prefersDark, messageBox, ended, stopped, start,
 };

@@ -11,13 +11,15 @@
 // children carry data-control="<name>". The active window has the class
 // "active". A message box is .msgbox[role=alertdialog]; announcements for
 // screen readers go to #announcements, one child each; #ended shows once the
-// last window has closed. <html data-ready="true"> once the program runs.
+// last window has closed, #stopped if the program's runtime has stopped.
+// <html data-ready="true"> once the program runs.
 
 const desktop = document.getElementById("desktop");
 const announcements = document.getElementById("announcements");
 const endedNote = document.getElementById("ended");
 const restart = document.getElementById("restart");
 const overlay = document.getElementById("overlay");
+const stoppedNote = document.getElementById("stopped");
 const windows = new Map();  // id -> window record
 let program = null;
 let events = Promise.resolve();
@@ -31,6 +33,7 @@ function send(name, ...args) {
         .then(flushAnnouncements, (error) => {
             console.error(error);
             flushAnnouncements();
+            stopped();
         });
     return events;
 }

@@ -14,6 +14,7 @@ var Module = {
         ]).finally(() => Module.removeRunDependency("faces"));
     }],
     onRuntimeInitialized: () => KeldoraDesktop.start(Module),
+    onAbort: () => KeldoraDesktop.stopped(),
     postRun: [() => {
         document.documentElement.dataset.ready = "true";
         performance.mark("keldora-ready");
