@@ -7,11 +7,14 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
 # Everything the build and the tests need on a fresh Debian 12.
 # The tests also build the core to wasm (emscripten, GoogleTest from its
-# sources, fast_float for reading numbers) and run it under node.
+# sources, fast_float for reading numbers) and run it under node. The second
+# Liberation Sans and the desktop themes are there so that every run shows the
+# window tests draw alike on a desktop that has them (tests/users_desktop.sh).
 PACKAGES := cmake make g++ pkg-config \
             libgtest-dev libgmock-dev libbenchmark-dev \
             qt6-base-dev libgl-dev qt6-qpa-plugins \
             fonts-liberation fonts-dejavu-core locales \
+            fonts-liberation2 qt6ct qt6-gtk-platformtheme gnome-themes-extra \
             desktop-file-utils appstream dpkg-dev file lintian man-db \
             weston qt6-wayland libweston-10-dev xvfb xauth dbus-daemon at-spi2-core openbox \
             emscripten libfast-float-dev nodejs googletest
@@ -107,7 +110,7 @@ package: build
 SHOTS ?= packaging/screenshots
 screenshots: screen-deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target keldora_screenshots
-	xvfb-run -a -s "-screen 0 1280x800x24" $(BUILD)/tests/keldora_screenshots --light $(SHOTS)
+	QT_SCALE_FACTOR=1 xvfb-run -a -s "-screen 0 1280x800x24" $(BUILD)/tests/keldora_screenshots --light $(SHOTS)
 	QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24" $(BUILD)/tests/keldora_screenshots --light $(SHOTS)/scale2
 
 themed-screenshots: screen-deps $(BUILD)/CMakeCache.txt
@@ -117,7 +120,7 @@ themed-screenshots: screen-deps $(BUILD)/CMakeCache.txt
 
 # Drives the main window with the keyboard under Orca, one journey after
 # another, and keeps what Orca said in $(BUILD)/listen/<journey>.log.
-JOURNEYS ?= pick solve mistake open review title
+JOURNEYS ?= pick solve mistake boxes open review title
 listen: build
 	$(call install-missing,$(LISTEN_PACKAGES))
 	@mkdir -p $(BUILD)/listen

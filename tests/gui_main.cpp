@@ -4,9 +4,11 @@
 
 #include "app/identity.h"
 #include "forms/forms.h"
+#include "own_desktop.h"
 
 int main(int argc, char* argv[])
 {
+    gui::holdOutTheDesktop();
     // Headless unless told otherwise; the window tests never need a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -8,17 +8,23 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "app/identity.h"
+#include "own_desktop.h"
 #include "pictures.h"
 
 int main(int argc, char* argv[])
 {
+    const bool light = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--light") == 0; });
+    // Before the application, which reads them as it starts; the themed
+    // screenshots keep the theme they are taken under.
+    gui::holdOutTheDesktop(!light);
     QApplication app(argc, argv);
     forms::setApplicationTitle(keldora::kApplicationTitle);
     const QStringList arguments = QApplication::arguments().mid(1);
-    const bool light = arguments.contains(QStringLiteral("--light"));
     const QStringList folders = arguments.filter(QRegularExpression(QStringLiteral("^[^-]")));
     const QString folder = folders.isEmpty() ? QStringLiteral(".") : folders.first();
     QDir().mkpath(folder);

@@ -70,6 +70,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window(kMain)));
         window(kMain)->activateWindow();  // no window manager here to do it
         ASSERT_TRUE(QTest::qWaitForWindowActive(window(kMain)));
+        // A person presses OK only once the box has the focus, which it takes
+        // as it shows; answered sooner, whether it ever had the focus would
+        // depend on the machine's load.
+        boxes.onBox = [](const SeenBox&) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(QApplication::activeModalWidget())) << "the box never had the focus";
+        };
     }
 
     void TearDown() override
@@ -84,9 +90,10 @@ protected:
     std::vector<Heard> said()
     {
         // The widget's own activation, which speech waits for: a closing popup
-        // or box hands it back to the window only after the window system says so.
+        // or box hands it back to the window only after the window system says
+        // so, and with no window manager here only because the box asks for it.
         if (QWidget* main = window(kMain)) {
-            EXPECT_TRUE(QTest::qWaitFor([main] { return main->isActiveWindow(); }));
+            EXPECT_TRUE(QTest::qWaitFor([main] { return main->isActiveWindow(); })) << "the main window is not active again";
         }
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

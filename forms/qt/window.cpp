@@ -372,7 +372,17 @@ void backend::messageBox(std::string_view title, std::string_view prompt)
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0), grid->rowCount(), 0, 1,
                       grid->columnCount());
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     box.exec();
+    // A window manager hands the focus back to the window the box stood over;
+    // without one nothing does, and that window would never be active again
+    // to say what the handler writes next. Asked once the box is gone, and
+    // only if no other box has followed it and nothing else took the focus.
+    if (owner)
+        QMetaObject::invokeMethod(owner, [owner] {
+            if (owner && !QApplication::activeWindow() && !QApplication::activeModalWidget())
+                owner->activateWindow();
+        }, Qt::QueuedConnection);
 }
 
 QPixmap loadPicture(const QString& resource)
