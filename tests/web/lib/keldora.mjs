@@ -82,7 +82,7 @@ export async function press(page, key, modifiers = []) {
     for (const m of modifiers)
         await page.keyboard.down(m);
     await page.keyboard.press(key);
-    for (const m of modifiers.toReversed())
+    for (const m of [...modifiers].reverse())
         await page.keyboard.up(m);
 }
 
