@@ -24,16 +24,17 @@ export async function serve(root) {
             response.writeHead(403).end();
             return;
         }
-        fs.readFile(fs.existsSync(file) && fs.statSync(file).isDirectory() ? path.join(file, "index.html") : file,
-                    (error, data) => {
-                        entry.status = error ? 404 : 200;
-                        if (error) {
-                            response.writeHead(404).end();
-                            return;
-                        }
-                        response.writeHead(200, {"content-type": types[path.extname(file)] || "application/octet-stream"});
-                        response.end(data);
-                    });
+        // A folder's address is its index.html, typed as the file it is.
+        const served = fs.existsSync(file) && fs.statSync(file).isDirectory() ? path.join(file, "index.html") : file;
+        fs.readFile(served, (error, data) => {
+            entry.status = error ? 404 : 200;
+            if (error) {
+                response.writeHead(404).end();
+                return;
+            }
+            response.writeHead(200, {"content-type": types[path.extname(served)] || "application/octet-stream"});
+            response.end(data);
+        });
     });
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
     return {
