@@ -8,7 +8,7 @@
 // The page as its tests see it: #desktop holds one div.window[data-form] per
 // open window, with .titlebar (.caption, button.close) and .client, whose
 // children carry data-control="<name>". The active window has the class
-// "active". A message box is .msgbox[role=alertdialog]; announcements for
+// "active". A message box is .msgbox[role=dialog]; announcements for
 // screen readers go to #announcements, one child each; #ended shows once the
 // last window has closed. <html data-ready="true"> once the program runs.
 
@@ -600,7 +600,10 @@ const KeldoraDesktop = (() => {
             const returnTo = document.activeElement;
             const box = document.createElement("div");
             box.className = "msgbox";
-            box.setAttribute("role", "alertdialog");
+            // Not an alertdialog: Orca reads an alert whole as it appears and
+            // then its focused OK again. The OK tells the title and message,
+            // so that each box is heard once, as its OK takes the focus.
+            box.setAttribute("role", "dialog");
             box.setAttribute("aria-modal", "true");
             box.setAttribute("aria-labelledby", "msgbox-caption");
             box.setAttribute("aria-describedby", "msgbox-text");
@@ -621,6 +624,7 @@ const KeldoraDesktop = (() => {
             ok.type = "button";
             ok.className = "button msgbox-ok";
             ok.textContent = "OK";
+            ok.setAttribute("aria-describedby", "msgbox-caption msgbox-text");
             body.append(textElement, ok);
             box.append(titlebar, body);
 
