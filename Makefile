@@ -40,7 +40,7 @@ define install-missing
 	fi
 endef
 
-.PHONY: web web-deps web-run bench-web all deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots listen package clean
+.PHONY: web web-run bench-web web-test-deps web-test-debs all deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots listen package clean
 
 all: build
 
@@ -66,12 +66,14 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	$(BUILD)/app/Keldora
 
-test: build
+# The build makes the page too; the browser tests drive it with their own modules.
+test: build web-test-deps
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS (default 60) seconds; fails on any finding.
+FUZZ_BUILD ?= $(BUILD)-fuzz
 fuzz: fuzz-deps
-	bash fuzz/run.sh $(BUILD)-fuzz
+	bash fuzz/run.sh $(FUZZ_BUILD)
 
 # Every test, the window tests included, under AddressSanitizer (with its leak
 # checker) and UndefinedBehaviorSanitizer; any report fails the run.
@@ -126,25 +128,17 @@ listen: build
 	done
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
 
 # --- the browser edition ----------------------------------------------------
 # The same core and windows, built by emscripten into $(BUILD)/web: index.html
 # with its files for any static web server, and keldora.html, one file that
-# works opened from disk.
-WEB_PACKAGES := emscripten libfast-float-dev nodejs fonts-liberation fonts-dejavu-core cmake make
-WEB_BUILD ?= $(BUILD)/web-cmake
+# works opened from disk. The build makes it with everything else (its target
+# page, in a tree of its own, $(BUILD)/web-cmake); this makes the page alone.
 WEB_PORT ?= 8080
-# emscripten's own scripts find their node modules there.
-EMENV := env NODE_PATH=/usr/share/nodejs
 
-web-deps:
-	$(call install-missing,$(WEB_PACKAGES))
-
-web: web-deps
-	$(EMENV) emcmake cmake -S . -B $(WEB_BUILD) -DKELDORA_GUI=OFF -DKELDORA_TESTS=OFF \
-	    -DCMAKE_BUILD_TYPE=MinSizeRel -DKELDORA_WEB_OUT=$(abspath $(BUILD))/web
-	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+web: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target page
 
 # Serves the page on this computer and prints its address.
 web-run: web
@@ -159,15 +153,20 @@ bench-web: web web-test-deps
 # The page in Debian's headless chromium and firefox-esr, driven as a person
 # does through puppeteer-core and checked with axe-core (both from npm, as
 # tests/web/package-lock.json pins them). No browser is ever downloaded.
-# make test builds the page first: ctest's web test opens $(BUILD)/web.
+# ctest's web test opens the page that the build made in $(BUILD)/web.
 WEB_TEST_PACKAGES := chromium firefox-esr nodejs npm
+# Stands for the modules installed from the lock file: installed again only
+# when the lock file changes, so that a run needs no registry once it has them.
+WEB_TEST_MODULES := tests/web/node_modules/.installed
 
-.PHONY: web-test-deps
-web-test-deps:
+web-test-debs:
 	$(call install-missing,$(filter-out npm,$(WEB_TEST_PACKAGES)))
 	@# A node from elsewhere may bring its own npm, which Debian's would conflict with.
 	@command -v npm >/dev/null || { $(SUDO) apt-get update && \
 	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm; }
-	cd tests/web && npm ci --ignore-scripts --no-audit --no-fund
 
-test: web web-test-deps
+$(WEB_TEST_MODULES): tests/web/package-lock.json tests/web/package.json | web-test-debs
+	cd tests/web && npm ci --ignore-scripts --no-audit --no-fund
+	touch $@
+
+web-test-deps: web-test-debs $(WEB_TEST_MODULES)

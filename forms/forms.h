@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace forms {
 
@@ -106,7 +107,57 @@ std::size_t indexOf(const FormDefinition& definition, std::string_view name);
 
 // --- windows --------------------------------------------------------------
 
-class Window;  // a form's window on the screen, as a backend makes it
+class Form;
+
+// A form's window as a backend draws it. The forms layer keeps what the
+// handlers read back and decides every rule; a backend draws what it is told,
+// each control by its place in the window's table, and reports what the user
+// did to its form. Each backend's Window derives from it.
+class Surface {
+public:
+    virtual ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    // Null once the form has gone before its window.
+    Form* form() const { return form_; }
+    void formGone() { form_ = nullptr; }
+
+    // The window: shown once the load handler has filled it; brought to the
+    // front as the active window; closed as by Unload, after which the
+    // backend reports closed().
+    virtual void openWindow() = 0;
+    virtual void raiseWindow() = 0;
+    virtual void closeWindow() = 0;
+
+    // The controls.
+    virtual void showCaption(std::size_t label, std::string_view caption) = 0;
+    virtual std::string typedText(std::size_t box) const = 0;
+    virtual void setTypedText(std::size_t box, std::string_view text) = 0;
+    virtual void addEntry(std::size_t list, std::string_view text) = 0;
+    virtual void showEntry(std::size_t list, int entry) = 0;  // -1: none
+    // A value just written, for a screen reader to say once the running
+    // handler has returned; empty when the value is gone and nothing is left
+    // to say.
+    virtual void say(std::size_t label, std::string_view spoken) = 0;
+
+protected:
+    explicit Surface(Form& form) : form_(&form) {}
+
+    // What the user did; nothing happens once the form has gone.
+    void clicked(std::size_t control);
+    void picked(std::size_t list, int entry);
+    // The window has closed, by Unload or from its title bar.
+    void closed();
+
+private:
+    Form* form_;
+};
+
+class Label;
+class TextBox;
+class List;
+class Button;
 
 // One window of ours, built from its definition: it has a window on the screen
 // and controls from load until it is closed, by Unload or from its title bar.
@@ -118,38 +169,65 @@ public:
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
-    bool isLoaded() const { return loaded_ && window_; }
+    bool isLoaded() const { return loaded_ && surface_; }
     const FormDefinition& definition() const { return definition_; }
     // The row of a control of this window's table, and its place in the
     // table, by the control's name; a name the table lacks ends the program.
     const Control& row(std::string_view name) const;
     std::size_t indexOf(std::string_view name) const;
-    // Null once the window is closed.
-    Window* window() const { return window_; }
+    // Null once the window is gone.
+    Surface* surface() const { return surface_; }
 
     // Load and make visible; called by Show only.
     void load();
     // Bring the open window to the front.
     void raise();
 
+    // What a control shows now, as a screen reader would read it: a label's
+    // caption, a list's selected entry, a text box's text; nothing else shows text.
+    std::string shownText(std::size_t index) const;
+
 protected:
     virtual void Form_Load() {}
 
 private:
-    friend class Window;
+    friend class Surface;
+    friend class Label;
+    friend class TextBox;
+    friend class List;
+    friend class Button;
+
+    struct Entry {
+        std::string text;
+        std::int32_t data = 0;
+    };
+    // What the handlers read back, by the control's place in the table.
+    struct State {
+        std::string caption;
+        std::vector<Entry> entries;
+        int selected = -1;
+        std::function<void()> click;
+    };
+
+    // The window's surface, which must be there: a handle used after its
+    // window closed is a fault of ours.
+    Surface& drawn() const;
+    void click(std::size_t control);
+    // A pick by the user: also of the entry already selected, which runs the
+    // click again.
+    void pick(std::size_t list, int entry);
+
     const FormDefinition& definition_;
-    Window* window_ = nullptr;
+    std::vector<State> state_;
+    Surface* surface_ = nullptr;
     bool loaded_ = false;
 };
 
-// What each backend does for a form's window; the forms layer asks nothing
-// else of it.
+// What each backend provides besides its Surface.
 namespace backend {
-Window* make(Form& form);      // the window with every control, not yet shown
-void show(Window& window);     // once the load handler has filled it
-void raise(Window& window);    // to the front, as the active window
-void close(Window& window);    // as Unload: the window goes, its form is closed
-void release(Window& window);  // the form itself goes, and its window with it
+Surface* make(Form& form);  // the window with every control, not yet shown
+// Waits until the user presses OK, the running handler with it.
+void messageBox(std::string_view title, std::string_view prompt);
 }  // namespace backend
 
 // Opens the window of kind W, loading it if it is closed, or brings the open
@@ -225,7 +303,6 @@ private:
     Form& form_;
     std::size_t index_;
     int newIndex_ = -1;
-    std::function<void()> click_;
 };
 
 class Button {

@@ -32,6 +32,32 @@ Rgb rgbOf(Colour fixed)
             static_cast<int>((fixed.value >> 16) & 0xFF)};
 }
 
+Colour fixedColour(const Rgb& rgb)
+{
+    return {static_cast<std::uint32_t>(rgb.red) | static_cast<std::uint32_t>(rgb.green) << 8 |
+            static_cast<std::uint32_t>(rgb.blue) << 16};
+}
+
+Rgb rgbOf(Colour colour, const Scheme& scheme)
+{
+    if (!isScheme(colour))
+        return rgbOf(colour);
+    switch (colour.value) {
+    case kMenu.value:
+        return scheme.menu;
+    case kWindowBackground.value:
+        return scheme.window;
+    case kWindowText.value:
+        return scheme.windowText;
+    case kActiveBorder.value:
+        return scheme.activeBorder;
+    case kButtonText.value:
+        return scheme.buttonText;
+    default:
+        return scheme.buttonFace;
+    }
+}
+
 namespace {
 
 double relativeLuminance(const Rgb& colour)
@@ -65,6 +91,31 @@ Rgb readableText(const Rgb& text, const Rgb& background, const Font& font, const
     if (contrastRatio(text, background) >= (large ? 3.0 : 4.5))
         return text;
     return contrastRatio(kBlack, background) >= contrastRatio(kWhite, background) ? kBlack : kWhite;
+}
+
+LabelColours labelColours(const Control& label, const FormDefinition& form, const Scheme& scheme)
+{
+    const Colour background = label.back.value_or(kButtonFace);
+    const Colour text = label.fore.value_or(kButtonText);
+    if (isCovered(label, form.controls))
+        return {text, background};
+    const Rgb shown = rgbOf(text, scheme);
+    const Rgb readable = readableText(shown, rgbOf(background, scheme), label.font, form.font);
+    return {readable == shown ? text : fixedColour(readable), background};
+}
+
+std::string_view installedFace(std::string_view face)
+{
+    return face == kVerdana ? "DejaVu Sans" : "Liberation Sans";
+}
+
+std::string doubleSizePicture(std::string_view picture)
+{
+    const std::size_t slash = picture.rfind('/');
+    const std::size_t dot = picture.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return std::string(picture) + "@2x";
+    return std::string(picture.substr(0, dot)) + "@2x" + std::string(picture.substr(dot));
 }
 
 bool isCovered(const Control& label, std::span<const Control> controls)
@@ -119,6 +170,16 @@ std::string spokenValue(const Control& control, std::string_view value,
         said.append(after);
     }
     return said;
+}
+
+std::vector<std::size_t> bottomToTop(std::span<const Control> controls)
+{
+    std::vector<std::size_t> order;
+    for (const bool labels : {true, false})
+        for (std::size_t i = controls.size(); i-- > 0;)
+            if ((controls[i].kind == Kind::Label) == labels)
+                order.push_back(i);
+    return order;
 }
 
 std::vector<std::size_t> tabOrder(std::span<const Control> controls)

@@ -37,8 +37,19 @@ inline constexpr Rgb kWhite{255, 255, 255};
 
 // A fixed colour's value as red, green and blue; scheme colours have none.
 Rgb rgbOf(Colour fixed);
+Colour fixedColour(const Rgb& rgb);
 inline bool isScheme(Colour colour) { return (colour.value & 0x8000'0000u) != 0; }
 inline int schemeIndex(Colour colour) { return static_cast<int>(colour.value & 0xFF); }
+
+// The desktop's colour scheme, as far as our windows use it.
+struct Scheme {
+    Rgb menu, window, windowText, activeBorder, buttonFace, buttonText;
+};
+inline constexpr Colour kSchemeColours[] = {kMenu, kWindowBackground, kWindowText,
+                                            kActiveBorder, kButtonFace, kButtonText};
+// Any colour as red, green and blue, a scheme colour as the scheme has it. An
+// index our windows do not use takes the button face.
+Rgb rgbOf(Colour colour, const Scheme& scheme);
 
 // Contrast as the web's accessibility guidelines measure it, from 1:1 to 21:1.
 double contrastRatio(const Rgb& a, const Rgb& b);
@@ -49,6 +60,22 @@ double contrastRatio(const Rgb& a, const Rgb& b);
 // black or white, whichever stands out more. Large text (18 pt, or 14 pt
 // bold) needs 3:1, other text 4.5:1.
 Rgb readableText(const Rgb& text, const Rgb& background, const Font& font, const Font& windowFont);
+
+// A label's colours under a scheme: its own or the button face and text, the
+// text black or white where it would not be readable. Nobody sees a covered
+// label's text, so nothing makes that readable.
+struct LabelColours {
+    Colour text, background;
+};
+LabelColours labelColours(const Control& label, const FormDefinition& form, const Scheme& scheme);
+
+// The faces our tables name are on no Linux desktop and in no browser; their
+// nearest relatives that Debian ships stand in.
+std::string_view installedFace(std::string_view face);
+
+// The double-size version of a picture, for dense screens: "logo.png" has
+// "logo@2x.png".
+std::string doubleSizePicture(std::string_view picture);
 
 // A label that lies wholly under a control stacked above it: every other
 // control lies above the labels, and of two labels the earlier row does.
@@ -61,6 +88,11 @@ bool isCovered(const Control& label, std::span<const Control> controls);
 // per second". A control that shows nothing adds nothing.
 std::string spokenValue(const Control& control, std::string_view value,
                         const std::function<std::string(std::string_view name)>& shownText);
+
+// The window's controls from the bottom of the stack to its top: every
+// control that is not a label lies above every label, and otherwise the
+// table runs topmost first.
+std::vector<std::size_t> bottomToTop(std::span<const Control> controls);
 
 // The window's controls that take the focus, in the order Tab visits them.
 std::vector<std::size_t> tabOrder(std::span<const Control> controls);

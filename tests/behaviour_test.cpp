@@ -16,6 +16,7 @@ struct Act {
     std::string control;
     std::string text = {};
     Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = {};
 };
 
 const std::string kBanner = "OOOps..A Mistake !";
@@ -29,7 +30,8 @@ struct Scenario {
 
 // ["type", box, text], ["retype", box, text], ["paste", box, text], ["pick", entry],
 // ["key", control, key], ["click", button], ["overwrite", label, text]. Keys
-// go by the web's names for them, which the browser tests press as they are.
+// go by the web's names for them, which the browser tests press as they are,
+// "Alt+" before one with Alt held.
 Act actOf(const QJsonArray& row)
 {
     static const std::map<QString, Act::Kind> kinds = {
@@ -46,10 +48,17 @@ Act actOf(const QJsonArray& row)
     if (kind->second == Act::Pick)
         return {Act::Pick, "Combo1", scenarios::text(row.at(1))};
     if (kind->second == Act::Key) {
-        const auto key = keys.find(row.at(2).toString());
+        QString name = row.at(2).toString();
+        Qt::KeyboardModifiers modifiers;
+        if (name.startsWith(QStringLiteral("Alt+"))) {
+            modifiers = Qt::AltModifier;
+            name.remove(0, 4);
+        }
+        const auto key = keys.find(name);
         if (key == keys.end())
             ADD_FAILURE() << "no such key: " << row.at(2).toString().toStdString();
-        return {Act::Key, row.at(1).toString().toStdString(), {}, key == keys.end() ? Qt::Key_unknown : key->second};
+        return {Act::Key, row.at(1).toString().toStdString(), {}, key == keys.end() ? Qt::Key_unknown : key->second,
+                modifiers};
     }
     return {kind->second, row.at(1).toString().toStdString(), row.size() > 2 ? scenarios::text(row.at(2)) : ""};
 }
@@ -107,7 +116,7 @@ TEST_F(MainWindow, Scenarios)
                     target = list->view();
                 else
                     target->setFocus();
-                QTest::keyClick(target, act.key);
+                QTest::keyClick(target, act.key, act.modifiers);
                 break;
             }
             case Act::Click:

@@ -136,7 +136,7 @@ protected:
     {
         form_ = std::make_unique<forms::Form>(kDefinition);
         form_->load();
-        return *form_->window();
+        return static_cast<forms::Window&>(forms::widgetOf(*form_));
     }
 
 private:

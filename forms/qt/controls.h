@@ -22,6 +22,7 @@
 #include <qdrawutil.h>
 
 #include "forms/qt/look.h"
+#include "forms/rules.h"
 #include "forms/qt/window.h"
 
 namespace forms {
@@ -77,7 +78,7 @@ private:
         if (!cached_.isNull() && cachedRatio_ == ratio)
             return cached_;
         cachedRatio_ = ratio;
-        const QString doubled = QString(path_).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+        const QString doubled = qs(doubleSizePicture(path_.toStdString()));
         cached_ = ratio == 1.0 ? QPixmap() : loadPicture(doubled);
         qreal drawnRatio = 2.0;
         if (cached_.isNull()) {
@@ -160,7 +161,10 @@ private:
 // a popup once, where it first shows, and moving it later does nothing there.
 class ListBox : public QComboBox {
 public:
-    explicit ListBox(QWidget* parent) : QComboBox(parent), placer_(this) {}
+    explicit ListBox(QWidget* parent) : QComboBox(parent), placer_(this)
+    {
+        view()->installEventFilter(this);
+    }
 
     void showPopup() override
     {
@@ -173,6 +177,21 @@ public:
         if (currentIndex() < 0)
             view()->selectionModel()->clearCurrentIndex();
         view()->scrollTo(view()->currentIndex());
+    }
+
+protected:
+    // Alt+Up closes the open list, picking nothing, as Alt+Down and F4 do;
+    // Qt's list would move up instead.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view() && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Up && (key->modifiers() & Qt::AltModifier)) {
+                hidePopup();
+                return true;
+            }
+        }
+        return QComboBox::eventFilter(watched, event);
     }
 
 private:

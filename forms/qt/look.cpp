@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "forms/qt/controls.h"
 #include "forms/rules.h"
 
 namespace forms {
@@ -19,19 +18,10 @@ QRect rectOf(const Twips& twips)
     return {p.left, p.top, p.width, p.height};
 }
 
-// The faces our tables name are not on a Linux desktop; their nearest relatives
-// that Debian ships stand in, chosen here once so that Qt never has to search.
-static QString installedFace(std::string_view face)
-{
-    if (face == kVerdana)
-        return QStringLiteral("DejaVu Sans");
-    return QStringLiteral("Liberation Sans");
-}
-
 QFont fontOf(const Font& font, const Font& windowFont)
 {
     const Font effective = effectiveFont(font, windowFont);
-    QFont result(installedFace(effective.face));
+    QFont result(qs(installedFace(effective.face)));
     // Pixel sizes keep every text in its twips box whatever DPI the desktop
     // reports; high-density screens scale pixels as a whole.
     result.setPixelSize(pixelSize(effective.points));
@@ -40,29 +30,45 @@ QFont fontOf(const Font& font, const Font& windowFont)
     return result;
 }
 
-// Scheme colours follow the desktop's palette, by the role that plays that part.
+namespace {
+
+// The role of the desktop's palette that plays each part of the scheme.
+QPalette::ColorRole roleOf(Colour scheme)
+{
+    switch (scheme.value) {
+    case kMenu.value:
+        return QPalette::Window;
+    case kWindowBackground.value:
+        return QPalette::Base;
+    case kWindowText.value:
+        return QPalette::Text;
+    case kActiveBorder.value:
+        return QPalette::Mid;
+    case kButtonText.value:
+        return QPalette::ButtonText;
+    default:
+        return QPalette::Button;
+    }
+}
+
+Scheme desktopScheme()
+{
+    const QPalette palette = QApplication::palette();
+    const auto rgb = [&](Colour colour) {
+        const QColor c = palette.color(roleOf(colour));
+        return Rgb{c.red(), c.green(), c.blue()};
+    };
+    return {rgb(kMenu), rgb(kWindowBackground), rgb(kWindowText), rgb(kActiveBorder), rgb(kButtonFace), rgb(kButtonText)};
+}
+
+}  // namespace
+
 QColor colourOf(Colour colour)
 {
-    if (!isScheme(colour)) {
-        const Rgb rgb = rgbOf(colour);
-        return QColor(rgb.red, rgb.green, rgb.blue);
-    }
-    const QPalette palette = QApplication::palette();
-    switch (schemeIndex(colour)) {
-    case 4:
-        return palette.color(QPalette::Window);
-    case 5:
-        return palette.color(QPalette::Base);
-    case 8:
-        return palette.color(QPalette::Text);
-    case 10:
-        return palette.color(QPalette::Mid);
-    case 18:
-        return palette.color(QPalette::ButtonText);
-    case 15:
-    default:
-        return palette.color(QPalette::Button);
-    }
+    if (isScheme(colour))
+        return QApplication::palette().color(roleOf(colour));
+    const Rgb rgb = rgbOf(colour);
+    return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
 Qt::Alignment alignmentOf(Align align, Align fallback)
@@ -76,14 +82,6 @@ Qt::Alignment alignmentOf(Align align, Align fallback)
         return Qt::AlignLeft;
     }
 }
-
-QColor readableText(const QColor& text, const QColor& background, const Font& font, const Font& windowFont)
-{
-    const auto rgb = [](const QColor& c) { return Rgb{c.red(), c.green(), c.blue()}; };
-    const Rgb chosen = forms::readableText(rgb(text), rgb(background), font, windowFont);
-    return QColor(chosen.red, chosen.green, chosen.blue);
-}
-
 
 // A control that keeps the desktop's colours keeps the application palette
 // too: the style caches what it draws under the palette, and one palette of
@@ -100,16 +98,12 @@ void setColours(QWidget* widget, const Control& c, QPalette::ColorRole back, QPa
     widget->setPalette(palette);
 }
 
-void colourLabel(QLabel* label, const Control& c, const Font& windowFont)
+void colourLabel(QLabel* label, const Control& c, const FormDefinition& form)
 {
-    const QColor background = colourOf(c.back.value_or(kButtonFace));
-    QColor text = colourOf(c.fore.value_or(kButtonText));
-    // Nobody sees a covered label's text, so nothing needs to make it readable.
-    if (!dynamic_cast<CoveredLabel*>(label))
-        text = readableText(text, background, c.font, windowFont);
+    const LabelColours colours = labelColours(c, form, desktopScheme());
     QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Window, colourOf(colours.background));
+    palette.setColor(QPalette::WindowText, colourOf(colours.text));
     label->setPalette(palette);
 }
 

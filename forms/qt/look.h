@@ -24,8 +24,8 @@ QFont fontOf(const Font& font, const Font& windowFont);
 // Scheme colours follow the desktop's palette, by the role that plays that part.
 QColor colourOf(Colour colour);
 Qt::Alignment alignmentOf(Align align, Align fallback);
-QColor readableText(const QColor& text, const QColor& background, const Font& font, const Font& windowFont);
 void setColours(QWidget* widget, const Control& c, QPalette::ColorRole back, QPalette::ColorRole fore);
-void colourLabel(QLabel* label, const Control& c, const Font& windowFont);
+// A label in its colours under the desktop's palette now in force.
+void colourLabel(QLabel* label, const Control& c, const FormDefinition& form);
 
 }  // namespace forms

@@ -2,14 +2,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 
 #include "forms/qt/controls.h"
-#include "forms/qt/look.h"
 #include "forms/qt/window.h"
-#include "forms/rules.h"
 
 namespace forms {
 
@@ -91,30 +87,11 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 }
 
 
-QString shownText(const QWidget& widget)
-{
-    if (const auto* label = qobject_cast<const QLabel*>(&widget))
-        return label->text();
-    if (const auto* list = qobject_cast<const QComboBox*>(&widget))
-        return list->currentIndex() < 0 ? QString() : list->currentText();
-    if (const auto* edit = qobject_cast<const QLineEdit*>(&widget))
-        return edit->text();
-    return {};
-}
-
 }  // namespace
 
 void installAccessibility()
 {
     QAccessible::installFactory(accessibleFor);
 }
-
-QString spokenText(const Window& form, const Control& c, const QString& value)
-{
-    return qs(spokenValue(c, value.toStdString(), [&form](std::string_view name) {
-        return shownText(form.control(name)).toStdString();
-    }));
-}
-
 
 }  // namespace forms

@@ -60,7 +60,7 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
         label->setFocusPolicy(Qt::NoFocus);
         // Opaque in its colour, also while empty.
         label->setAutoFillBackground(true);
-        colourLabel(label, c, form.font);
+        colourLabel(label, c, form);
         widget = label;
         break;
     }
@@ -107,7 +107,7 @@ QWidget* build(QWidget* parent, const Control& c, const FormDefinition& form)
 
 }  // namespace
 
-Window::Window(Form& form) : form_(&form), definition_(form.definition())
+Window::Window(Form& form) : Surface(form), definition_(form.definition())
 {
     static const bool started = (startUp(), true);
     (void)started;
@@ -118,14 +118,19 @@ Window::Window(Form& form) : form_(&form), definition_(form.definition())
     setFont(fontOf(definition.font, definition.font));
     resize(definition.clientWidth / kTwipsPerPixel, definition.clientHeight / kTwipsPerPixel);
 
-    // Qt stacks later siblings above earlier ones. The table runs topmost first,
-    // and every control that is not a label lies above every label.
+    // Qt stacks later siblings above earlier ones.
     const auto controls = definition.controls;
     controls_.assign(controls.size(), nullptr);
-    for (const bool labels : {true, false})
-        for (std::size_t i = controls.size(); i-- > 0;)
-            if ((controls[i].kind == Kind::Label) == labels)
-                controls_[i] = build(this, controls[i], definition);
+    for (const std::size_t i : bottomToTop(controls))
+        controls_[i] = build(this, controls[i], definition);
+
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (auto* button = qobject_cast<QPushButton*>(controls_[i]))
+            QObject::connect(button, &QPushButton::clicked, this, [this, i] { clicked(i); });
+        // activated is a pick by the user, with mouse or keyboard, also of the entry already selected.
+        if (auto* list = qobject_cast<QComboBox*>(controls_[i]))
+            QObject::connect(list, &QComboBox::activated, this, [this, i](int entry) { picked(i, entry); });
+    }
 
     for (const Control& c : controls) {
         if (c.caption.empty())
@@ -156,7 +161,7 @@ void Window::colourLabels()
 {
     for (const Control& c : definition_.controls)
         if (c.kind == Kind::Label)
-            colourLabel(static_cast<QLabel*>(&control(c.name)), c, definition_.font);
+            colourLabel(static_cast<QLabel*>(&control(c.name)), c, definition_);
 }
 
 bool Window::event(QEvent* event)
@@ -221,7 +226,7 @@ void Window::paintEvent(QPaintEvent*)
     QPainter(this).fillRect(rect(), colourOf(definition_.background));
 }
 
-void Window::load()
+void Window::openWindow()
 {
     if (definition_.placement == Placement::CentreScreen) {
         centre();  // the client area alone, until the frame is known
@@ -234,7 +239,64 @@ void Window::load()
         centre();
 }
 
-void Window::say(QWidget& spoken)
+void Window::raiseWindow()
+{
+    raise();
+    activateWindow();
+}
+
+void Window::closeWindow()
+{
+    close();
+}
+
+void Window::showCaption(std::size_t label, std::string_view caption)
+{
+    static_cast<QLabel*>(controls_[label])->setText(qs(caption));
+}
+
+std::string Window::typedText(std::size_t box) const
+{
+    return static_cast<const QLineEdit*>(controls_[box])->text().toStdString();
+}
+
+void Window::setTypedText(std::size_t box, std::string_view text)
+{
+    static_cast<QLineEdit*>(controls_[box])->setText(qs(text));
+}
+
+void Window::addEntry(std::size_t list, std::string_view text)
+{
+    auto* combo = static_cast<QComboBox*>(controls_[list]);
+    combo->addItem(qs(text));
+    // Adding the first entry must not select it: the list starts with no selection.
+    if (combo->count() == 1)
+        combo->setCurrentIndex(-1);
+}
+
+void Window::showEntry(std::size_t list, int entry)
+{
+    auto* combo = static_cast<QComboBox*>(controls_[list]);
+    if (combo->currentIndex() != entry)
+        combo->setCurrentIndex(entry);
+}
+
+void Window::say(std::size_t index, std::string_view spoken)
+{
+    auto* label = dynamic_cast<ValueLabel*>(controls_[index]);
+    if (!label)
+        return;  // a covered label, which nobody hears
+    const bool wasSaid = !label->said().isEmpty();
+    label->setSaid(qs(spoken));
+    if (!spoken.empty()) {
+        sayWhenActive(*label);
+    } else if (wasSaid) {
+        QAccessibleEvent hidden(label, QAccessible::ObjectHide);  // nothing left to say
+        QAccessible::updateAccessibility(&hidden);
+    }
+}
+
+void Window::sayWhenActive(QWidget& spoken)
 {
     if (speech_.isEmpty())
         QMetaObject::invokeMethod(this, [this] { speak(); }, Qt::QueuedConnection);
@@ -262,56 +324,20 @@ QWidget& Window::control(std::string_view name) const
 
 void Window::closeEvent(QCloseEvent* event)
 {
-    // Every close is an unload: nothing asks, nothing is kept.
-    if (form_)
-        form_->loaded_ = false;
+    closed();
     event->accept();
 }
 
-Window::~Window()
-{
-    if (form_)
-        form_->window_ = nullptr;
-}
-
-// --- the forms layer's calls -------------------------------------------------
-
-namespace backend {
-
-Window* make(Form& form)
+Surface* backend::make(Form& form)
 {
     return new Window(form);
 }
 
-void show(Window& window)
-{
-    window.load();
-}
-
-void raise(Window& window)
-{
-    window.raise();
-    window.activateWindow();
-}
-
-void close(Window& window)
-{
-    window.close();
-}
-
-void release(Window& window)
-{
-    window.formGone();
-    delete &window;
-}
-
-}  // namespace backend
-
 QWidget& widgetOf(const Form& form)
 {
-    if (!form.window())
+    if (!form.surface())
         qFatal("%s is closed", qPrintable(qs(form.definition().name)));
-    return *form.window();
+    return *static_cast<Window*>(form.surface());
 }
 
 
@@ -333,9 +359,9 @@ int titleBarWidth(const QString& title)
 
 }  // namespace
 
-void MsgBox(std::string_view prompt)
+void backend::messageBox(std::string_view title, std::string_view prompt)
 {
-    QMessageBox box(QMessageBox::NoIcon, qs(applicationTitle()), qs(prompt), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, qs(title), qs(prompt), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.button(QMessageBox::Ok)->setIcon(QIcon());  // some desktop themes add one

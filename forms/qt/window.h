@@ -3,6 +3,17 @@
 // The desktop's side of a form: its window as a Qt widget, whose children are
 // the table's controls. The program's start-up and its tests reach the widgets
 // through it; the windows' own code never does.
+//
+// What the desktop's backend implements, and where Qt makes it depart:
+// - every Surface operation, on Qt Widgets; the user's picks and clicks come
+//   from Qt's signals, and a title bar's close from the window's close event;
+// - the window is framed by the desktop: it is centred again once the window
+//   manager has framed it, and its colours follow the palette as it changes;
+// - a window Qt deletes itself once closed, after the running event;
+// - a value written for a screen reader is said once its window is active
+//   again, since a window becoming active is presented afresh;
+// - Ctrl+C copies a selected value from whichever control has the focus;
+// - a list's first entry is not selected as it is added, as Qt would.
 
 #include <string_view>
 #include <vector>
@@ -16,27 +27,26 @@
 
 namespace forms {
 
-class Window : public QWidget {
+class Window : public QWidget, public Surface {
 public:
     explicit Window(Form& form);
-    ~Window() override;
 
-    // The form it shows; null once that form is gone.
-    Form* form() const { return form_; }
-    bool isLoaded() const { return form_ && form_->isLoaded(); }
+    bool isLoaded() const { return form() && form()->isLoaded(); }
     const FormDefinition& definition() const { return definition_; }
 
     // The widget of a control of the table, by its name or by its place in the table.
     QWidget& control(std::string_view name) const;
     QWidget& control(std::size_t index) const { return *controls_[index]; }
 
-    void load();
-    // Its form is going before it.
-    void formGone() { form_ = nullptr; }
-
-    // Has a screen reader say a spoken value that was just written, once the
-    // running handler has returned and this window is the active one.
-    void say(QWidget& spoken);
+    void openWindow() override;
+    void raiseWindow() override;
+    void closeWindow() override;
+    void showCaption(std::size_t label, std::string_view caption) override;
+    std::string typedText(std::size_t box) const override;
+    void setTypedText(std::size_t box, std::string_view text) override;
+    void addEntry(std::size_t list, std::string_view text) override;
+    void showEntry(std::size_t list, int entry) override;
+    void say(std::size_t label, std::string_view spoken) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -48,9 +58,11 @@ private:
     void colourLabels();
     void centre();
     bool copySelectedValue();
+    // Has a screen reader say a spoken value that was just written, once the
+    // running handler has returned and this window is the active one.
+    void sayWhenActive(QWidget& spoken);
     void speak();
 
-    Form* form_;
     const FormDefinition& definition_;
     std::vector<QWidget*> controls_;  // in table order
     QWidget* firstFocus_ = nullptr;

@@ -20,11 +20,15 @@ EM_JS(void, pageSetColours, (int id, int index, const char* fore, const char* ba
 EM_JS(void, pageSetText, (int id, int index, const char* text), {
     KeldoraDesktop.setText(id, index, UTF8ToString(text));
 });
-EM_JS(char*, pageText, (int id, int index), {
+// By its length, so that a NUL typed or pasted into a field does not cut it.
+EM_JS(char*, pageText, (int id, int index, int* length), {
     const text = KeldoraDesktop.text(id, index);
     const size = lengthBytesUTF8(text) + 1;
     const copy = _malloc(size);
+    if (!copy)
+        return 0;
     stringToUTF8(text, copy, size);
+    HEAP32[length >> 2] = size - 1;
     return copy;
 });
 EM_JS(void, pageAddEntry, (int id, int index, const char* text), {
@@ -79,8 +83,11 @@ void setText(int window, int control, const std::string& text)
 
 std::string text(int window, int control)
 {
-    char* copy = pageText(window, control);
-    std::string result(copy);
+    int length = 0;
+    char* copy = pageText(window, control, &length);
+    if (!copy)
+        std::abort();  // no memory left for what the user typed
+    std::string result(copy, static_cast<std::size_t>(length));
     std::free(copy);
     return result;
 }

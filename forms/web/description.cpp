@@ -105,26 +105,16 @@ std::string pictureFile(std::string_view resource)
     return std::string(resource);
 }
 
-std::string doubledPicture(const std::string& file)
-{
-    const std::size_t dot = file.rfind('.');
-    return dot == std::string::npos ? file : file.substr(0, dot) + "@2x" + file.substr(dot);
-}
-
 }  // namespace
 
-std::string describe(int id, const Form& form, const std::vector<std::string>& captions)
+std::string describe(int id, const FormDefinition& d)
 {
-    const FormDefinition& d = form.definition();
     const auto& controls = d.controls;
-    // Stacking: later elements lie above earlier ones. Every control that
-    // is not a label lies above every label; the table runs topmost first.
+    // Later elements lie above earlier ones.
     std::vector<int> stacking(controls.size());
     int z = 0;
-    for (bool labels : {true, false})
-        for (std::size_t i = controls.size(); i-- > 0;)
-            if ((controls[i].kind == Kind::Label) == labels)
-                stacking[i] = ++z;
+    for (const std::size_t i : bottomToTop(controls))
+        stacking[i] = ++z;
 
     std::string list = "[";
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -135,12 +125,12 @@ std::string describe(int id, const Form& form, const std::vector<std::string>& c
         JsonObject o;
         o.field("name", c.name)
             .field("kind", kindName(c.kind))
-            .field("text", captions[i])
+            .field("text", c.text)
             .field("left", place.left)
             .field("top", place.top)
             .field("width", place.width)
             .field("height", place.height)
-            .field("face", shippedFace(font.face))
+            .field("face", installedFace(font.face))
             .field("px", px)
             .field("lineHeight", lineSpacing(font.face, px))
             .field("bold", font.weight == Weight::Bold)
@@ -152,7 +142,7 @@ std::string describe(int id, const Form& form, const std::vector<std::string>& c
             .field("spoken", c.spoken)
             .field("description", c.description);
         if (c.kind == Kind::Label) {
-            const auto [fore, back] = labelColours(c, d);
+            const auto [fore, back] = labelCss(c, d);
             o.field("fore", fore).field("back", back);
         } else {
             if (c.fore)
@@ -161,10 +151,10 @@ std::string describe(int id, const Form& form, const std::vector<std::string>& c
                 o.field("back", cssOf(*c.back));
         }
         if (!c.caption.empty())
-            o.field("caption", static_cast<int>(form.indexOf(c.caption)));
+            o.field("caption", static_cast<int>(indexOf(d, c.caption)));
         if (!c.picture.empty()) {
             const std::string file = pictureFile(c.picture);
-            o.field("picture", file).field("picture2x", doubledPicture(file));
+            o.field("picture", file).field("picture2x", doubleSizePicture(file));
         }
         list += (i ? "," : "") + o.done();
     }

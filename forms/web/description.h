@@ -5,12 +5,11 @@
 // the window's tab order, in one JSON object.
 
 #include <string>
-#include <vector>
 
 #include "forms/forms.h"
 
 namespace forms {
 
-std::string describe(int id, const Form& form, const std::vector<std::string>& captions);
+std::string describe(int id, const FormDefinition& definition);
 
 }  // namespace forms

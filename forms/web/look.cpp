@@ -4,12 +4,8 @@ namespace forms {
 
 namespace {
 
-// The desktop's light scheme, as the desktop's own screenshots show it, and a
-// dark one; by scheme index (menu, window, window text, active border,
-// button face, button text).
-struct Scheme {
-    Rgb menu, window, windowText, activeBorder, buttonFace, buttonText;
-};
+// The page's stand-ins for the desktop's scheme, light and dark: the light one
+// as the desktop's own screenshots show it.
 constexpr Scheme kLight{{0xEF, 0xEF, 0xEF}, {0xFF, 0xFF, 0xFF}, {0, 0, 0},
                         {0xB8, 0xB8, 0xB8}, {0xEF, 0xEF, 0xEF}, {0, 0, 0}};
 constexpr Scheme kDark{{0x2B, 0x2B, 0x2B}, {0x1E, 0x1E, 0x1E}, {0xEE, 0xEE, 0xEE},
@@ -17,29 +13,9 @@ constexpr Scheme kDark{{0x2B, 0x2B, 0x2B}, {0x1E, 0x1E, 0x1E}, {0xEE, 0xEE, 0xEE
 
 bool dark = false;
 
-Rgb schemeColour(int index)
+const Scheme& scheme()
 {
-    const Scheme& s = dark ? kDark : kLight;
-    switch (index) {
-    case 4:
-        return s.menu;
-    case 5:
-        return s.window;
-    case 8:
-        return s.windowText;
-    case 10:
-        return s.activeBorder;
-    case 18:
-        return s.buttonText;
-    case 15:
-    default:
-        return s.buttonFace;
-    }
-}
-
-Rgb rgb(Colour colour)
-{
-    return isScheme(colour) ? schemeColour(schemeIndex(colour)) : rgbOf(colour);
+    return dark ? kDark : kLight;
 }
 
 }  // namespace
@@ -52,10 +28,10 @@ void setDarkScheme(bool isDark)
 std::string schemeColours()
 {
     std::string colours = "{";
-    for (int index : {4, 5, 8, 10, 15, 18}) {
+    for (const Colour colour : kSchemeColours) {
         if (colours.size() > 1)
             colours.push_back(',');
-        colours += "\"" + std::to_string(index) + "\":\"" + css(schemeColour(index)) + "\"";
+        colours += "\"" + std::to_string(schemeIndex(colour)) + "\":\"" + css(rgbOf(colour, scheme())) + "\"";
     }
     colours += "}";
     return colours;
@@ -79,19 +55,10 @@ std::string cssOf(Colour colour)
     return css(rgbOf(colour));
 }
 
-std::pair<std::string, std::string> labelColours(const Control& c, const FormDefinition& form)
+std::pair<std::string, std::string> labelCss(const Control& label, const FormDefinition& form)
 {
-    const Rgb back = rgb(c.back.value_or(kButtonFace));
-    Rgb fore = rgb(c.fore.value_or(kButtonText));
-    // Nobody sees a covered label's text, so nothing needs to make it readable.
-    if (!isCovered(c, form.controls))
-        fore = readableText(fore, back, c.font, form.font);
-    return {css(fore), css(back)};
-}
-
-std::string_view shippedFace(std::string_view face)
-{
-    return face == kVerdana ? "DejaVu Sans" : "Liberation Sans";
+    const LabelColours colours = labelColours(label, form, scheme());
+    return {css(rgbOf(colours.text, scheme())), css(rgbOf(colours.background, scheme()))};
 }
 
 }  // namespace forms

@@ -4,7 +4,6 @@
 // or dark as the browser's colour scheme is, the contrast rule, the faces.
 
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "forms/forms.h"
@@ -21,11 +20,7 @@ std::string css(const Rgb& colour);
 // A scheme colour stays a variable of the page's style sheet, which follows
 // the scheme by itself.
 std::string cssOf(Colour colour);
-// A label's text and background colours under the scheme now in force, the
-// text made readable where it would not be.
-std::pair<std::string, std::string> labelColours(const Control& label, const FormDefinition& form);
-
-// The faces our tables name, as the page ships them: the desktop's stand-ins.
-std::string_view shippedFace(std::string_view face);
+// A label's text and background colours under the scheme now in force.
+std::pair<std::string, std::string> labelCss(const Control& label, const FormDefinition& form);
 
 }  // namespace forms

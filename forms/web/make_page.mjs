@@ -9,6 +9,7 @@
 import {createHash} from "node:crypto";
 import {copyFileSync, mkdirSync, readFileSync, writeFileSync} from "node:fs";
 import {basename, join} from "node:path";
+import {Script} from "node:vm";
 
 const [out, source, glue, wasm, singleGlue, ...rest] = process.argv.slice(2);
 const lists = [[]];
@@ -18,7 +19,22 @@ const [fonts, pictures, notices = []] = lists;
 const here = (file) => join(source, "forms/web", file);
 const template = readFileSync(here("index.html"), "utf8");
 const css = readFileSync(here("page.css"), "utf8");
-const desktop = readFileSync(here("desktop.js"), "utf8");
+// The page's script, desktop.js, from its parts: one scope, as if one file,
+// in the order in which the parts use one another at load. start.js stands
+// outside, as emscripten's glue reads a global Module.
+const desktopParts = ["program.js", "windows.js", "controls.js", "list.js", "message_box.js", "page.js"];
+const part = (file) => readFileSync(here(join("desktop", file)), "utf8");
+const desktop = [
+    '"use strict";',
+    "",
+    "const KeldoraDesktop = (() => {",
+    ...desktopParts.map(part),
+    "})();",
+    "",
+    part("start.js"),
+].join("\n");
+// A part that breaks the joined script fails the build, not the page.
+new Script(desktop, {filename: "desktop.js"});
 const icon = pictures.find((p) => basename(p) === "icon-32-colour.png");
 
 const fill = (values) => template.replace(/@(\w+)@/g, (_, key) => values[key]);

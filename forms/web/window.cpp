@@ -1,14 +1,13 @@
 // The browser's backend: each window of ours becomes HTML elements on a page
-// that is a desktop of its own. The page's script (desktop.js) makes and runs
-// the elements; this side holds what the handlers read back, and turns the
-// page's events into the handlers' clicks, one at a time.
+// that is a desktop of its own. The page's script makes and runs the
+// elements; this side turns the forms layer's calls into the page's, and the
+// page's events into the forms layer's, one at a time.
 
 #include "forms/web/window.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "forms/web/bridge.h"
 #include "forms/web/description.h"
@@ -26,24 +25,15 @@ void (*startUp)() = nullptr;
 
 // --- windows --------------------------------------------------------------
 
-Window::Window(Form& form) : form_(&form), id_(++lastId)
+Window::Window(Form& form) : Surface(form), definition_(form.definition()), id_(++lastId)
 {
-    const std::size_t count = form.definition().controls.size();
-    captions.resize(count);
-    entries.resize(count);
-    selected.assign(count, -1);
-    clicks.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        captions[i] = std::string(form.definition().controls[i].text);
     windows().push_back(this);
     // Made with all its controls, not yet shown: the load handler fills it first.
-    page::openWindow(describe(id_, form, captions));
+    page::openWindow(describe(id_, definition_));
 }
 
 Window::~Window()
 {
-    if (form_)
-        form_->window_ = nullptr;
     if (!closed_)
         page::closeWindow(id_);
     std::erase(windows(), this);
@@ -68,62 +58,30 @@ bool Window::anyOpen()
     return std::any_of(windows().begin(), windows().end(), [](const Window* w) { return w->isOpen(); });
 }
 
-void Window::show()
+void Window::openWindow()
 {
     open_ = true;
     page::showWindow(id_);
 }
 
-void Window::close()
+void Window::closeWindow()
 {
     if (closed_)
         return;
     open_ = false;
     closed_ = true;
-    if (form_)
-        form_->loaded_ = false;
+    closed();
     page::closeWindow(id_);
-}
-
-void Window::raise()
-{
-    page::raiseWindow(id_);
 }
 
 void Window::recolour()
 {
-    const auto& controls = definition().controls;
+    const auto& controls = definition_.controls;
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (controls[i].kind == Kind::Label) {
-            const auto [fore, back] = labelColours(controls[i], definition());
+            const auto [fore, back] = labelCss(controls[i], definition_);
             page::setColours(id_, static_cast<int>(i), fore, back);
         }
-}
-
-std::string Window::shownText(std::size_t index) const
-{
-    switch (definition().controls[index].kind) {
-    case Kind::Label:
-        return captions[index];
-    case Kind::List:
-        return selected[index] < 0 ? std::string() : entries[index][static_cast<std::size_t>(selected[index])].text;
-    case Kind::TextBox:
-        return text(index);
-    default:
-        return {};
-    }
-}
-
-std::string Window::text(std::size_t index) const
-{
-    return page::text(id_, static_cast<int>(index));
-}
-
-Window& windowOf(const Form& form)
-{
-    if (!form.window())
-        std::abort();  // a handle used after its window closed: a fault of ours
-    return *form.window();
 }
 
 namespace {
@@ -146,41 +104,14 @@ void dispatch(F&& run)
 
 }  // namespace
 
-// --- the forms layer's calls -------------------------------------------------
-
-namespace backend {
-
-Window* make(Form& form)
+Surface* backend::make(Form& form)
 {
     return new Window(form);
 }
 
-void show(Window& window)
+void backend::messageBox(std::string_view title, std::string_view prompt)
 {
-    window.show();
-}
-
-void raise(Window& window)
-{
-    window.raise();
-}
-
-void close(Window& window)
-{
-    window.close();
-}
-
-void release(Window& window)
-{
-    window.formGone();
-    delete &window;
-}
-
-}  // namespace backend
-
-void MsgBox(std::string_view prompt)
-{
-    page::messageBox(applicationTitle(), std::string(prompt));
+    page::messageBox(std::string(title), std::string(prompt));
 }
 
 void startPage(void (*start)())
@@ -203,25 +134,15 @@ EMSCRIPTEN_KEEPALIVE void keldora_click(int id, int index)
 {
     forms::dispatch([&] {
         if (forms::Window* window = forms::Window::byId(id))
-            if (const auto& click = window->clicks.at(static_cast<std::size_t>(index)))
-                click();
+            window->click(static_cast<std::size_t>(index));
     });
 }
 
 EMSCRIPTEN_KEEPALIVE void keldora_pick(int id, int index, int entry)
 {
     forms::dispatch([&] {
-        forms::Window* window = forms::Window::byId(id);
-        if (!window)
-            return;
-        const auto at = static_cast<std::size_t>(index);
-        if (entry < 0 || static_cast<std::size_t>(entry) >= window->entries.at(at).size())
-            return;
-        window->selected[at] = entry;
-        forms::page::selectEntry(id, index, entry);
-        // A pick, also of the entry already selected.
-        if (const auto& click = window->clicks[at])
-            click();
+        if (forms::Window* window = forms::Window::byId(id))
+            window->pick(static_cast<std::size_t>(index), entry);
     });
 }
 
@@ -230,7 +151,7 @@ EMSCRIPTEN_KEEPALIVE void keldora_close(int id)
 {
     forms::dispatch([&] {
         if (forms::Window* window = forms::Window::byId(id))
-            window->close();
+            window->closeWindow();
     });
 }
 

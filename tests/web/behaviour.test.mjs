@@ -18,15 +18,16 @@ async function perform(page, [kind, ...args], seen) {
     case "paste": {
         const pasted = text(args[1]);
         await k.pasteInto(page, kMain, args[0], pasted);
-        // The whole paste arrives, as on the desktop.
-        assert.equal(await k.shownText(page, kMain, args[0]), pasted, `the paste into ${args[0]}`);
+        // The whole paste arrives, as on the desktop; line breaks show as their pictures.
+        const shown = pasted.replaceAll("\r", "\u240d").replaceAll("\n", "\u240a");
+        assert.equal(await k.shownText(page, kMain, args[0]), shown, `the paste into ${args[0]}`);
         break;
     }
     case "pick": await k.pick(page, kMain, "Combo1", text(args[0])); break;
     case "key":
         // Tab to the control, unless it has the focus already (its list open, say).
         await k.tabTo(page, kMain, args[0]);
-        await k.press(page, args[1]);
+        await k.press(page, ...(args[1].startsWith("Alt+") ? [args[1].slice(4), ["Alt"]] : [args[1]]));
         await k.settle(page);
         break;
     case "click": await k.click(page, kMain, args[0]); break;
@@ -54,8 +55,20 @@ for (const engine of engines) {
             await server?.close();
         });
 
+        test("a program that stops says so, and the page answers nothing more", async () => {
+            await k.reload(page, `${server.origin}/index.html`);
+            // As the runtime reports that it stopped, for want of memory say.
+            await page.evaluate(() => Module.onAbort("stopped by the test"));
+            await page.waitForFunction(() => !document.getElementById("stopped").hidden);
+            assert.equal(await page.$eval("#stopped", (e) => [e.textContent, e.getAttribute("role")].join("|")),
+                         "Keldora stopped; reload the page.|alert");
+            assert.equal(await page.$eval("#desktop", (e) => e.inert), true);
+        });
+
         for (const s of table.scenarios) {
-            test(s.name, async () => {
+            // Firefox's clipboard drops a NUL before any page sees it.
+            const nul = s.acts.some(([kind, , pasted]) => kind === "paste" && text(pasted).includes("\0"));
+            test(s.name, {skip: engine === "firefox" && nul && "Firefox's clipboard drops a NUL"}, async () => {
                 await k.reload(page, `${server.origin}/index.html`);
                 const seen = [];
                 for (const act of s.acts)
