@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang++ and runs each for FUZZ_SECONDS seconds
-# (default 60) on a copy of its seed corpus; then valueOfText once more on
-# inputs of up to a megabyte, where a reading that is not linear in the length
-# would time out. Fails when any run finds something.
+# (default 60) on a copy of its seed corpus, the numeric texts both on the
+# standard library's conversions and on the stand-ins; then valueOfText once
+# more on inputs of up to a megabyte, where a reading that is not linear in
+# the length would time out. Fails when any run finds something.
 #
 #   fuzz/run.sh [build folder, default build-fuzz]
 set -euo pipefail
@@ -11,7 +12,7 @@ export LC_ALL=C  # lengths in bytes
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"  # make fuzz JOBS=n passes it on
 
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
     -DKELDORA_GUI=OFF -DKELDORA_TESTS=OFF -DKELDORA_FUZZ=ON >/dev/null
@@ -52,11 +53,17 @@ run() {
     fi
 }
 
-for target in value_of_text number_of_text text_of_number solve; do
+# Each target on the standard library's conversions; the numeric texts again
+# on the stand-ins that the browser's build uses, and the stand-ins themselves
+# against the standard library's.
+for target in value_of_text number_of_text text_of_number solve \
+              value_of_text_standin number_of_text_standin text_of_number_standin charconv_standin; do
+    seeds="${target%_standin}"
+    [ "$target" = charconv_standin ] && seeds=charconv_standin
     mkdir -p "$work/$target"
-    cp -R "$root/fuzz/corpus/$target/." "$work/$target/"
+    cp -R "$root/fuzz/corpus/$seeds/." "$work/$target/"
     dictionary=()
-    [ "$target" = text_of_number ] || dictionary=(-dict="$root/fuzz/numbers.dict")
+    [ "$seeds" = text_of_number ] || dictionary=(-dict="$root/fuzz/numbers.dict")
     run "$target" "$target" "$work/$target" "${dictionary[@]}"
 done
 

@@ -1,5 +1,5 @@
 // What a screen reader finds in the page: each control's role and name, the
-// message box as an alert dialog, the announcements in order; and axe-core
+// message box as a modal dialog, the announcements in order; and axe-core
 // on each window and on a message box, with no violation.
 import assert from "node:assert/strict";
 import {after, before, describe, test} from "node:test";
@@ -118,7 +118,7 @@ for (const engine of engines) {
             assert.equal(flat.some((n) => n.dialog === main && n.role === "StaticText" && n.name === "1"), false);
         });
 
-        test("a message box is an alert dialog named Pellastra and told by its message; axe finds nothing",
+        test("a message box is a modal dialog named Pellastra and told by its message, its OK telling both; axe finds nothing",
              async () => {
             await k.reload(page, url);
             await k.typeInto(page, kMain, "Txt_i", "0");
@@ -127,9 +127,11 @@ for (const engine of engines) {
             await k.click(page, kMain, "Command1");
             const [box] = await accessibleOf(page, ".msgbox");
             assert.deepEqual({role: box.role, name: box.name, description: box.description},
-                             {role: "alertdialog", name: "Pellastra", description: "You can't enter Zero"});
+                             {role: "dialog", name: "Pellastra", description: "You can't enter Zero"});
+            assert.equal(await page.$eval(".msgbox", (b) => b.getAttribute("aria-modal")), "true");
+            // What a screen reader says as the focus comes to the box, once.
             const [ok] = await accessibleOf(page, ".msgbox button.msgbox-ok");
-            assert.deepEqual([ok.role, ok.name], ["button", "OK"]);
+            assert.deepEqual([ok.role, ok.name, ok.description], ["button", "OK", "Pellastra You can't enter Zero"]);
             assert.equal(await page.evaluate(() => document.activeElement?.matches(".msgbox-ok")), true);
             assert.deepEqual(await axeViolations(page), []);
             await k.answerBoxes(page, []);

@@ -130,20 +130,26 @@ for (const engine of engines) {
             await pressSolve([zero, zero], "|7.37898465171192E-05|73.7898465171192|or", `${banner}||0|or`);
         });
 
-        test("Enter and Escape answer a box too", async () => {
+        test("Enter and Escape answer a box too, and the focus goes back to Solve", async () => {
             await k.reload(page, `${server.origin}/index.html`);
             await k.typeInto(page, kMain, "Txt_i", "0");
             await k.typeInto(page, kMain, "Txt_a", "0");
-            await k.click(page, kMain, "Command1");
+            await k.tabTo(page, kMain, "Command1");
+            await k.press(page, "Enter");
+            await k.settle(page);
             const texts = [];
-            for (const key of ["Enter", "Escape", "Enter"]) {
+            for (const answer of ["Enter", "Escape", "click"]) {
                 texts.push(await (await k.element(page, ".msgbox .msgbox-text")).evaluate((e) => e.textContent));
-                await k.press(page, key);
+                if (answer === "click")
+                    await (await k.element(page, ".msgbox button.msgbox-ok")).click();
+                else
+                    await k.press(page, answer);
                 await k.settle(page);
             }
             assert.equal(await page.$(".msgbox"), null);
             assert.deepEqual(texts, ["You can't enter Zero", "You can't enter Zero", "Select Material"]);
             assert.equal(await k.shownText(page, kMain, "Lbl_e"), "OOOps..A Mistake !");
+            assert.equal(await k.focusedControl(page), `${kMain}.Command1`);
         });
 
         test("re-picking the selected entry from the keyboard runs the pick again", async () => {

@@ -76,6 +76,32 @@ for (const engine of engines) {
             assert.equal(await readTitle(page), tabTitle(kMain));
         });
 
+        test("closing a window activates the topmost one left, with the focus where it left it", async () => {
+            await k.reload(page, url);
+            const active = () => page.$$eval("#desktop .window.active", (all) => all.map((w) => w.dataset.form));
+            await k.tabTo(page, kMain, "Command3");
+            await k.press(page, "Enter");
+            await k.settle(page);
+            const aboutFirst = `${kAbout}.${windowTables().get(kAbout).tabOrder[0]}`;
+            assert.equal(await k.focusedControl(page), aboutFirst);
+            await k.press(page, "Tab");
+            const aboutFocus = await k.focusedControl(page);
+            assert.notEqual(aboutFocus, aboutFirst);
+            // Bottom to top: About, main, formula.
+            await k.click(page, kMain, "Txt_a");
+            await k.tabTo(page, kMain, "Command4");
+            await k.press(page, "Enter");
+            await k.settle(page);
+            assert.deepEqual(await active(), [kFormula]);
+
+            await k.closeBox(page, kFormula);
+            assert.deepEqual(await active(), [kMain]);
+            assert.equal(await k.focusedControl(page), `${kMain}.Command4`);
+            await k.closeBox(page, kMain);
+            assert.deepEqual(await active(), [kAbout]);
+            assert.equal(await k.focusedControl(page), aboutFocus);
+        });
+
         test("windows open centred, the tab is titled by the active window, and a title bar moves its window",
              async () => {
             await k.reload(page, url);

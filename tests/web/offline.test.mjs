@@ -19,20 +19,22 @@ for (const engine of engines) {
             await server?.close();
         });
 
-        test("after one load, the page opens and solves with its server stopped", async () => {
-            const url = `${server.origin}/index.html`;
-            const page = await k.openKeldora(browser, url);
+        test("after one load, the page opens and solves with its server stopped, by either address", async () => {
+            const page = await k.openKeldora(browser, `${server.origin}/index.html`);
             // The page keeps its files once it is ready; wait for the keeper to take over.
             await page.evaluate(() => navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller ||
                 new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve, {once: true}))));
             // Closed, the port refuses: only the page's own keeper can answer now.
             await server.close();
-            await k.reload(page, url);
-            await k.typeInto(page, kMain, "Txt_i", "1");
-            await k.typeInto(page, kMain, "Txt_a", "1");
-            await k.pick(page, kMain, "Combo1", "Copper");
-            await k.click(page, kMain, "Command1");
-            assert.equal(await k.shownText(page, kMain, "Lbl_v"), "7.37898465171192E-05");
+            // The address a person keeps is often the bare one.
+            for (const address of ["index.html", ""]) {
+                await k.reload(page, `${server.origin}/${address}`);
+                await k.typeInto(page, kMain, "Txt_i", "1");
+                await k.typeInto(page, kMain, "Txt_a", "1");
+                await k.pick(page, kMain, "Combo1", "Copper");
+                await k.click(page, kMain, "Command1");
+                assert.equal(await k.shownText(page, kMain, "Lbl_v"), "7.37898465171192E-05", `/${address}`);
+            }
             await page.close();
         });
     });

@@ -22,13 +22,13 @@ async function recordViolations(page) {
 }
 
 // The page's policy, directive -> sources. Each source may only name the
-// page itself, inline code by its hash, data: or blob:.
+// page itself, inline code by its hash (never all inline code), data: or blob:.
 function checkPolicy(policy, where) {
     assert.ok(policy, `${where} has a Content-Security-Policy meta`);
     const directives = new Map(policy.split(";").map((d) => d.trim().split(/\s+/)).filter((d) => d[0])
         .map(([name, ...sources]) => [name.toLowerCase(), sources]));
     assert.ok(directives.has("default-src"), `${where}: default-src, so that nothing unnamed is allowed`);
-    const allowed = /^('self'|'none'|'wasm-unsafe-eval'|'unsafe-inline'|'sha(256|384|512)-[A-Za-z0-9+/=]+'|data:|blob:)$/;
+    const allowed = /^('self'|'none'|'wasm-unsafe-eval'|'sha(256|384|512)-[A-Za-z0-9+/=]+'|data:|blob:)$/;
     for (const [name, sources] of directives) {
         if (["report-uri", "report-to", "sandbox", "upgrade-insecure-requests"].includes(name))
             continue;

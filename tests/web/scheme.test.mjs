@@ -120,3 +120,62 @@ for (const engine of engines) for (const [theme, options] of themes) {
         });
     });
 }
+
+// Every control's colours in every open window, and each client area's.
+const shownColours = (page) => page.$$eval("#desktop .window[data-form]", (all) => all.flatMap((w) => {
+    const colours = (e) => `${getComputedStyle(e).color} on ${getComputedStyle(e).backgroundColor}`;
+    return [`${w.dataset.form} ${colours(w.querySelector(".client"))}`,
+            ...[...w.querySelectorAll(".client > [data-control]")]
+                .map((e) => `${w.dataset.form}.${e.dataset.control} ${colours(e)}`)];
+}).sort());
+
+const dark = (on) => [{name: "prefers-color-scheme", value: on ? "dark" : "light"}];
+
+// Only Chromium lets a test change the scheme of a page that is open.
+describe("chromium, the scheme changed while the windows are open", () => {
+    let browser, darkBrowser, server, url;
+    before(async () => {
+        [browser, darkBrowser, server] = await Promise.all([launch("chromium"), launch("chromium", {scheme: "dark"}),
+                                                           serve(pageDir())]);
+        url = `${server.origin}/index.html`;
+    });
+    after(async () => {
+        await browser?.close();
+        await darkBrowser?.close();
+        await server?.close();
+    });
+
+    const openAll = async (page) => {
+        await k.click(page, kMain, "Command3");
+        await k.click(page, kMain, "Command4");
+        assert.deepEqual((await k.openWindows(page)).sort(), [kMain, kAbout, kFormula].sort());
+    };
+    const freshColours = async (scheme) => {
+        const page = await k.openKeldora(scheme ? darkBrowser : browser, url);
+        await openAll(page);
+        const colours = await shownColours(page);
+        await page.close();
+        return colours;
+    };
+
+    test("every window takes the new scheme's colours, as if opened in it", async () => {
+        const page = await k.openKeldora(browser, url);
+        await openAll(page);
+        const light = await shownColours(page);
+        assert.deepEqual(light, await freshColours(false), "a light start");
+        for (const scheme of [true, false]) {
+            await page.evaluate(() => {
+                window.keldoraSchemeChanged = new Promise((resolve) =>
+                    matchMedia("(prefers-color-scheme: dark)").addEventListener("change", resolve, {once: true}));
+            });
+            await page.emulateMediaFeatures(dark(scheme));
+            await page.evaluate(() => window.keldoraSchemeChanged);
+            await k.settle(page);
+            const now = await shownColours(page);
+            if (scheme)
+                assert.notDeepEqual(now, light, "the dark scheme shows other colours");
+            assert.deepEqual(now, await freshColours(scheme), scheme ? "to dark" : "back to light");
+        }
+        await page.close();
+    });
+});

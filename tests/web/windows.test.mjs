@@ -11,6 +11,13 @@ import {kAbout, kFormula, kMain, pageDir, windowTables} from "./lib/tables.mjs";
 
 const kTwipsPerPixel = 15;
 const opener = {[kMain]: null, [kAbout]: "Command3", [kFormula]: "Command4"};
+// Line spacing of the faces the page brings, in pixels by text size: each
+// face's ascent, descent and line gap (hhea, 2048 units to the em) each
+// rounded to whole pixels and added up, as the desktop lays out its lines.
+const kLineSpacing = {
+    "Liberation Sans": {11: 12, 13: 15, 16: 18, 18: 21, 24: 28, 32: 37},
+    "DejaVu Sans": {12: 14},
+};
 const kindSelector = {
     label: "div.label", textbox: "input", button: "button", picture: "div.picture[role=img]",
     list: "div.list[role=combobox]",
@@ -50,6 +57,7 @@ function readWindow(frame) {
             place: [round(r.left - origin.left - client.clientLeft), round(r.top - origin.top - client.clientTop),
                     round(r.width), round(r.height)],
             text, keepsSpaces: keepsSpaces(e), family, shippedFace, fontSize: s.fontSize, fontWeight: s.fontWeight,
+            lineHeight: s.lineHeight,
             underline: s.textDecorationLine.includes("underline"), textAlign: s.textAlign,
             color: s.color, background: s.backgroundColor, ariaLabel: e.getAttribute("aria-label"),
         };
@@ -82,7 +90,7 @@ for (const engine of engines) {
         });
 
         for (const [form, table] of windowTables()) {
-            test(`${form}: every control at its place, with its kind, text and font`, async () => {
+            test(`${form}: every control at its place, in reading order, with its kind, text and font`, async () => {
                 await openOnly(page, url, form);
                 const frame = await k.element(page, k.windowSelector(form));
                 for (const c of table.controls)
@@ -94,6 +102,10 @@ for (const engine of engines) {
                     assert.ok(shown.captionKeepsSpaces, "the caption keeps its double spaces");
                 assert.deepEqual(shown.client, [table.clientWidth / kTwipsPerPixel, table.clientHeight / kTwipsPerPixel]);
                 assert.deepEqual(shown.controls.map((c) => c.name).sort(), table.controls.map((c) => c.name).sort());
+                // A screen reader reads the page in its order: top to bottom, and
+                // left to right along a row, whatever the stacking.
+                const reading = [...table.controls].sort((a, b) => a.twips[1] - b.twips[1] || a.twips[0] - b.twips[0]);
+                assert.deepEqual(shown.controls.map((c) => c.name), reading.map((c) => c.name), "reading order");
 
                 const byName = new Map(shown.controls.map((c) => [c.name, c]));
                 const contains = (t, x, y) => x > t.twips[0] && x < t.twips[0] + t.twips[2] &&
@@ -112,6 +124,9 @@ for (const engine of engines) {
                         assert.equal(s.fontWeight, c.bold ? "700" : "400", `${c.name} weight`);
                         assert.equal(s.underline, c.underline, `${c.name} underline`);
                         assert.ok(s.shippedFace, `${c.name} is drawn in ${s.family}, a face the page brings`);
+                        const spacing = kLineSpacing[s.family]?.[c.px];
+                        assert.ok(spacing, `a line spacing known for ${s.family} at ${c.px}px`);
+                        assert.equal(s.lineHeight, `${spacing}px`, `${c.name} line spacing`);
                     }
                     if (c.kind === "label") {
                         const align = {default: ["left", "start"], left: ["left", "start"], right: ["right", "end"],
@@ -195,6 +210,60 @@ for (const engine of engines) {
             assert.equal(await k.shownText(page, kMain, "Lbl_v"), "", "no Solve");
             assert.equal(await k.shownText(page, kMain, "Txt_i"), "1", "no Reset");
             assert.deepEqual(await k.openWindows(page), [kMain], "no About, no Formula, no Exit");
+        });
+
+        test("Enter presses the focused button once per press, and not with a modifier held", async () => {
+            await k.reload(page, url);
+            await page.evaluate(() => {
+                window.keldoraPresses = 0;
+                window.keldoraRepeats = [];
+                document.addEventListener("click", (e) => { window.keldoraPresses += e.target.matches("button"); }, true);
+                document.addEventListener("keydown", (e) => window.keldoraRepeats.push(e.repeat), true);
+            });
+            await k.tabTo(page, kMain, "Command2");
+            const presses = () => page.evaluate(() => window.keldoraPresses);
+            for (const modifier of ["Shift", "Control", "Alt", "Meta"]) {
+                await k.press(page, "Enter", [modifier]);
+                await k.settle(page);
+                assert.equal(await presses(), 0, `${modifier}+Enter`);
+            }
+            // Held down: the key repeats, and the button is pressed once.
+            await page.evaluate(() => { window.keldoraRepeats = []; });
+            for (let i = 0; i < 3; ++i)
+                await page.keyboard.down("Enter");
+            await page.keyboard.up("Enter");
+            await k.settle(page);
+            assert.deepEqual(await page.evaluate(() => window.keldoraRepeats), [false, true, true], "the key repeats");
+            assert.equal(await presses(), 1, "a held Enter");
+            assert.equal(await k.focusedControl(page), `${kMain}.Command2`);
+        });
+
+        // The logo's ring is all that shows where the focus is on it: the
+        // same ring however the focus came, and none once it has gone on.
+        test("the logo shows its focus ring whenever it has the focus, however it got it", async () => {
+            const ring = (form) => k.control(page, form, "Picture1").then((e) => e.evaluate((logo) => {
+                const s = getComputedStyle(logo);
+                const outline = s.outlineStyle !== "none" && parseFloat(s.outlineWidth) > 0 ?
+                    `${s.outlineStyle} ${s.outlineWidth} ${s.outlineColor} ${s.outlineOffset}` : "";
+                return [outline, s.boxShadow === "none" ? "" : s.boxShadow].filter(Boolean).join(", ") || "none";
+            }));
+            await k.reload(page, url);
+            await k.click(page, kMain, "Command3");
+            assert.equal(await k.focusedControl(page), `${kAbout}.Picture1`);
+            const shown = await ring(kAbout);
+            assert.notEqual(shown, "none", "the About window opened by a click");
+            await k.press(page, "Tab");
+            assert.equal(await ring(kAbout), "none", "the focus gone on");
+            await k.press(page, "Tab", ["Shift"]);
+            assert.equal(await ring(kAbout), shown, "reached again by Shift+Tab");
+            await k.closeBox(page, kAbout);
+            await k.tabTo(page, kMain, "Command3");
+            await k.press(page, "Enter");
+            await k.settle(page);
+            assert.equal(await ring(kAbout), shown, "the About window opened by Enter");
+            await k.closeBox(page, kAbout);
+            await k.tabTo(page, kMain, "Picture1");
+            assert.equal(await ring(kMain), shown, "the main window's logo reached by Tab");
         });
 
         test("Enter and Space press the focused button", async () => {

@@ -7,7 +7,10 @@ function messageBox(title, message) {
         const returnTo = document.activeElement;
         const box = document.createElement("div");
         box.className = "msgbox";
-        box.setAttribute("role", "alertdialog");
+        // Not an alertdialog: Orca reads an alert whole as it appears and
+        // then its focused OK again. The OK tells the title and message,
+        // so that each box is heard once, as its OK takes the focus.
+        box.setAttribute("role", "dialog");
         box.setAttribute("aria-modal", "true");
         box.setAttribute("aria-labelledby", "msgbox-caption");
         box.setAttribute("aria-describedby", "msgbox-text");
@@ -28,6 +31,7 @@ function messageBox(title, message) {
         ok.type = "button";
         ok.className = "button msgbox-ok";
         ok.textContent = "OK";
+        ok.setAttribute("aria-describedby", "msgbox-caption msgbox-text");
         body.append(textElement, ok);
         box.append(titlebar, body);
 

@@ -9,7 +9,7 @@
 // The page as its tests see it: #desktop holds one div.window[data-form] per
 // open window, with .titlebar (.caption, button.close) and .client, whose
 // children carry data-control="<name>". The active window has the class
-// "active". A message box is .msgbox[role=alertdialog]; announcements for
+// "active". A message box is .msgbox[role=dialog]; announcements for
 // screen readers go to #announcements, one child each; #ended shows once the
 // last window has closed, #stopped if the program's runtime has stopped.
 // <html data-ready="true"> once the program runs.

@@ -82,7 +82,7 @@ export async function press(page, key, modifiers = []) {
     for (const m of modifiers)
         await page.keyboard.down(m);
     await page.keyboard.press(key);
-    for (const m of modifiers.toReversed())
+    for (const m of [...modifiers].reverse())
         await page.keyboard.up(m);
 }
 
@@ -178,7 +178,7 @@ export async function closeBox(page, form) {
 export async function answerBoxes(page, seen, whileOpen) {
     for (let answered = 0; ; ++answered) {
         await settle(page);
-        const box = await page.$(".msgbox[role=alertdialog]");
+        const box = await page.$(".msgbox[role=dialog]");
         if (!box)
             return;
         if (answered === 20)
@@ -191,7 +191,7 @@ export async function answerBoxes(page, seen, whileOpen) {
         if (whileOpen)
             entry.whileOpen = await whileOpen(page);
         seen.push(entry);
-        await (await element(page, ".msgbox[role=alertdialog] button.msgbox-ok")).click();
+        await (await element(page, ".msgbox[role=dialog] button.msgbox-ok")).click();
     }
 }
 
