@@ -31,6 +31,14 @@ namespace forms {
 
 namespace {
 
+// The window of ours that was active last: the one a message box stands over,
+// even while the desktop has not yet reported it active again.
+QPointer<QWidget>& lastActive()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 // Once, before the first window: the toolkit's own texts (a line edit's first
 // layout, the message boxes) use our window font too, so no other face is
 // ever opened; screen readers learn what the windows and the pictures are,
@@ -181,6 +189,7 @@ bool Window::event(QEvent* event)
             centre();
         if (event->type() == QEvent::WindowActivate) {
             centring_ = false;
+            lastActive() = this;
             speak();
         }
         break;
@@ -372,15 +381,19 @@ void backend::messageBox(std::string_view title, std::string_view prompt)
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0), grid->rowCount(), 0, 1,
                       grid->columnCount());
-    const QPointer<QWidget> owner = QApplication::activeWindow();
+    // Qt may still hold a list's closing popup active, or nothing, when a
+    // click right after a pick asks for the box.
+    const QPointer<QWidget> owner = lastActive() ? lastActive().data() : QApplication::activeWindow();
     box.exec();
     // A window manager hands the focus back to the window the box stood over;
     // without one nothing does, and that window would never be active again
-    // to say what the handler writes next. Asked once the box is gone, and
-    // only if no other box has followed it and nothing else took the focus.
+    // to say what the handler writes next. Asked once the box is gone, unless
+    // another box has followed it or the window is active already; what Qt
+    // holds active meanwhile may still be the box, until the window system
+    // reports its focus gone.
     if (owner)
         QMetaObject::invokeMethod(owner, [owner] {
-            if (owner && !QApplication::activeWindow() && !QApplication::activeModalWidget())
+            if (owner && !QApplication::activeModalWidget() && QApplication::activeWindow() != owner)
                 owner->activateWindow();
         }, Qt::QueuedConnection);
 }
