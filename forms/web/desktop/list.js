@@ -26,7 +26,6 @@ function makeList(record, control, index) {
     popup.hidden = true;
     field.setAttribute("aria-controls", popup.id);
     field.list = {record, control, index, popup, value, entries: [], selected: -1, highlighted: -1};
-    popup.style.left = `${control.left}px`;
     popup.style.minWidth = `${control.width}px`;
 
     field.addEventListener("mousedown", (event) => {
@@ -134,13 +133,14 @@ function openPopup(field) {
     if (!list.entries.length)
         return;
     const popup = list.popup;
-    const control = list.control;
     popup.hidden = false;
-    popup.style.top = `${control.top + control.height}px`;
+    // Where the field stands now, as the table places it or as the reflowed window does.
+    popup.style.left = `${field.offsetLeft}px`;
+    popup.style.top = `${field.offsetTop + field.offsetHeight}px`;
     const box = field.getBoundingClientRect();
     const height = popup.getBoundingClientRect().height;
     if (box.bottom + height > window.innerHeight && box.top - height >= 0)
-        popup.style.top = `${control.top - height / scale}px`;
+        popup.style.top = `${field.offsetTop - height}px`;
     field.setAttribute("aria-expanded", "true");
     highlight(field, list.selected);
 }

@@ -38,15 +38,13 @@ function messageBox(title, message) {
         desktop.inert = true;
         overlay.hidden = false;
         overlay.append(box);
-        // Over the window that asked, as the desktop places it.
-        const active = [...windows.values()].find((r) => r.frame.classList.contains("active"));
-        const over = active ? active.frame.getBoundingClientRect() : desktop.getBoundingClientRect();
-        const size = box.getBoundingClientRect();
-        box.style.left = `${Math.max(0, over.left + (over.width - size.width) / 2)}px`;
-        box.style.top = `${Math.max(0, over.top + (over.height - size.height) / 2)}px`;
+        const asking = [...windows.values()].find((r) => r.frame.classList.contains("active"));
+        openBox = {box, asking};
+        repositionMessageBox();
         ok.focus({preventScroll: true});
 
         const answer = () => {
+            openBox = null;
             box.remove();
             overlay.hidden = true;
             desktop.inert = false;
@@ -68,4 +66,27 @@ function messageBox(title, message) {
             }
         });
     });
+}
+
+let openBox = null;  // {box, asking}: the box shown and the window that asked
+
+// Over the window that asked, as the desktop places it, and inside the page
+// whatever its size becomes while the box is open: nothing else on the page
+// answers, so a box out of sight would leave no way on.
+function repositionMessageBox() {
+    if (!openBox)
+        return;
+    const {box, asking} = openBox;
+    const page = {width: document.documentElement.clientWidth, height: window.innerHeight};
+    const frame = asking && document.contains(asking.frame) ? asking.frame.getBoundingClientRect()
+                                                             : {left: 0, top: 0, right: page.width, bottom: page.height};
+    // The part of that window in sight.
+    const left = Math.max(frame.left, 0), right = Math.min(frame.right, page.width);
+    const top = Math.max(frame.top, 0), bottom = Math.min(frame.bottom, page.height);
+    const over = right > left && bottom > top ? {left, top, width: right - left, height: bottom - top}
+                                              : {left: 0, top: 0, width: page.width, height: page.height};
+    const size = box.getBoundingClientRect();
+    const within = (start, length, room) => Math.max(0, Math.min(start, room - length));
+    box.style.left = `${within(over.left + (over.width - size.width) / 2, size.width, page.width)}px`;
+    box.style.top = `${within(over.top + (over.height - size.height) / 2, size.height, page.height)}px`;
 }

@@ -1,4 +1,4 @@
-// The page itself: the desktop's scale and colour scheme, the note once the
+// The page itself: the desktop's layout and colour scheme, the note once the
 // last window has closed, and the face the program calls.
 
 // The desktop's scheme colours, as the program chose them for the
@@ -35,32 +35,51 @@ restart.addEventListener("click", () => {
     send("keldora_restart");
 });
 
-// The page is the desktop. On a screen smaller than a window, the whole
-// desktop is drawn smaller, so that every window fits.
+// The page is the desktop, drawn at its own size: a window that fits the
+// page's width stands as its table says; on a narrower page (a phone, or a
+// desktop zoomed in) it is reflowed, and the page scrolls down to the rest.
+// Text is never drawn smaller than the table's, so zoom enlarges it.
 function desktopSize() {
-    return {width: window.innerWidth / scale, height: window.innerHeight / scale};
+    return {width: document.documentElement.clientWidth, height: window.innerHeight};
 }
 
 function fit() {
-    const margin = 8;
-    const needWidth = 760 + margin;
-    const needHeight = 480 + margin;
-    scale = Math.min(1, window.innerWidth / needWidth, window.innerHeight / needHeight);
-    desktop.style.transform = scale < 1 ? `scale(${scale})` : "";
-    desktop.style.width = `${window.innerWidth / scale}px`;
-    desktop.style.height = `${window.innerHeight / scale}px`;
+    const area = desktopSize();
+    for (const record of windows.values())
+        setReflow(record, area.width < record.description.width + frameWidth);
+    desktop.style.width = `${area.width}px`;
     for (const record of windows.values()) {
-        if (!record.moved) {
+        if (!record.moved || record.reflow) {
             centre(record);
-            continue;
+        } else {
+            record.x = Math.min(record.x, Math.max(0, area.width - record.frame.offsetWidth));
+            record.y = Math.min(record.y, Math.max(0, area.height - record.frame.offsetHeight));
+            place(record);
         }
-        const area = desktopSize();
-        record.x = Math.min(record.x, Math.max(0, area.width - record.frame.offsetWidth));
-        record.y = Math.min(record.y, Math.max(0, area.height - record.frame.offsetHeight));
-        place(record);
     }
+    extendDesktop();
+    // The field being typed in stays in sight as an on-screen keyboard opens.
+    const typing = document.activeElement;
+    if (typing?.matches?.("#desktop input"))
+        typing.scrollIntoView({block: "nearest", inline: "nearest"});
+    repositionMessageBox();
+    desktop.dataset.fitted = `${area.width}x${area.height}`;
+}
+// The page scrolls down to the end of a window that stands where the page
+// put it; one dragged off the page's edge is cut off there, as on a desktop.
+function extendDesktop() {
+    let bottom = window.innerHeight;
+    for (const record of windows.values())
+        if (!record.moved && !record.frame.hidden)
+            bottom = Math.max(bottom, record.y + record.frame.offsetHeight);
+    desktop.style.height = `${bottom}px`;
 }
 window.addEventListener("resize", fit);
+// A scroll bar that comes or goes changes the page's width, and no resize says so.
+new ResizeObserver(() => {
+    if (desktop.dataset.fitted !== `${document.documentElement.clientWidth}x${window.innerHeight}`)
+        fit();
+}).observe(document.documentElement);
 fit();
 
 function start(module) {

@@ -25,7 +25,6 @@ let program = null;
 let events = Promise.resolve();
 let pending = [];  // announcements of the running handler
 let stacking = 0;
-let scale = 1;
 
 function send(name, ...args) {
     events = events

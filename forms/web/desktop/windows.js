@@ -2,7 +2,10 @@
 // controls stand where the window's table puts them. Opening, showing,
 // closing and raising them; which one is active; their places, centred at
 // first and then wherever the title bar is dragged; Tab around a window's
-// controls in its tab order.
+// controls in its tab order. On a page narrower than a window, the window
+// is reflowed instead: its lines of controls stacked in one column, as wide
+// as the page, in reading order, with text and targets no smaller than a
+// finger and an eye need.
 
 function openWindow(description) {
     const frame = document.createElement("div");
@@ -42,13 +45,19 @@ function openWindow(description) {
     description.controls.forEach((control, index) => {
         record.controls.push(makeControl(record, control, index));
     });
-    // In reading order, top to bottom and left to right, as a screen
-    // reader's user reads the page; the stacking is the table's, by z-index.
-    const reading = description.controls.map((control, index) => index)
-        .sort((a, b) => description.controls[a].top - description.controls[b].top ||
-                        description.controls[a].left - description.controls[b].left);
-    for (const index of reading)
-        client.append(record.controls[index]);
+    // In reading order, as a screen reader's user reads the page and as the
+    // reflowed column shows it; the stacking is the table's, by z-index. The
+    // end of each line is marked, for the column to break there.
+    readingLines(description.controls).forEach((line, number) => {
+        if (number > 0) {
+            const end = document.createElement("span");
+            end.className = "line-end";
+            end.setAttribute("aria-hidden", "true");
+            client.append(end);
+        }
+        for (const index of line)
+            client.append(record.controls[index]);
+    });
     // A list's popup stands above every control of the window.
     for (const element of record.controls)
         if (element.list)
@@ -68,6 +77,7 @@ function openWindow(description) {
     frame.append(titlebar, client);
     desktop.append(frame);
     windows.set(description.id, record);
+    windowSizes.observe(frame);
 
     close.addEventListener("click", () => send("keldora_close", description.id));
     titlebar.addEventListener("pointerdown", (event) => startMove(record, event));
@@ -81,13 +91,100 @@ function openWindow(description) {
     frame.hidden = true;
 }
 
+// A label whose text is longer than its box at the table's own spacing is
+// cut off at its bottom edge, as the design has it; any other label's text
+// runs over its edge where a reader's wider spacing makes it longer.
+function markCutLabels(record) {
+    record.description.controls.forEach((control, index) => {
+        const label = record.controls[index];
+        if (control.kind !== "label" || record.reflow || !document.contains(label))
+            return;
+        const s = label.style;
+        s.setProperty("letter-spacing", "normal", "important");
+        s.setProperty("word-spacing", "normal", "important");
+        s.setProperty("line-height", `${control.lineHeight}px`, "important");
+        label.classList.toggle("cut", label.scrollHeight > control.height);
+        s.removeProperty("letter-spacing");
+        s.removeProperty("word-spacing");
+        s.setProperty("line-height", `${control.lineHeight}px`);
+    });
+}
+
+// Lines top to bottom, each line's controls left to right. Two controls
+// share a line where their vertical extents overlap by half the taller one's
+// height at least: a caption set a little lower than its box joins it, while
+// a logo or banner as tall as several rows beside them joins none of them.
+function readingLines(controls) {
+    const shareLine = (a, b) => Math.min(a.top + a.height, b.top + b.height) - Math.max(a.top, b.top) >=
+                                Math.max(a.height, b.height) / 2;
+    const byTop = controls.map((control, index) => index)
+        .sort((a, b) => controls[a].top - controls[b].top || controls[a].left - controls[b].left);
+    const lines = [];
+    for (const index of byTop) {
+        const line = lines.find((l) => l.some((other) => shareLine(controls[other], controls[index])));
+        if (line)
+            line.push(index);
+        else
+            lines.push([index]);
+    }
+    for (const line of lines)
+        line.sort((a, b) => controls[a].left - controls[b].left || controls[a].top - controls[b].top);
+    return lines;
+}
+
+// The smallest text and target the reflowed window draws, in CSS pixels.
+const kReflowText = 12;
+
+// Drawn as the table says, or reflowed into one column; the same elements,
+// texts, values and Tab order either way.
+function setReflow(record, reflow) {
+    if (record.reflow === reflow)
+        return;
+    record.reflow = reflow;
+    record.frame.classList.toggle("reflow", reflow);
+    const client = record.frame.querySelector(".client");
+    client.style.width = reflow ? "" : `${record.description.width}px`;
+    client.style.height = reflow ? "" : `${record.description.height}px`;
+    record.description.controls.forEach((control, index) => {
+        const s = record.controls[index].style;
+        if (!reflow) {
+            s.left = `${control.left}px`;
+            s.top = `${control.top}px`;
+            s.width = `${control.width}px`;
+            s.height = `${control.height}px`;
+            s.fontSize = `${control.px}px`;
+            s.lineHeight = `${control.lineHeight}px`;
+            s.minHeight = s.maxWidth = s.display = "";
+            document.fonts.ready.then(() => markCutLabels(record));
+            return;
+        }
+        s.left = s.top = s.height = "";
+        // A box keeps its width where the page has it, and its height as the
+        // least it takes: a label grows to show all its text.
+        s.width = `${control.width}px`;
+        s.maxWidth = "100%";
+        s.minHeight = `${Math.max(control.height, control.kind === "label" ? 0 : 2 * kReflowText)}px`;
+        if (control.px < kReflowText) {
+            s.fontSize = `${kReflowText}px`;
+            s.lineHeight = `${Math.ceil(control.lineHeight * kReflowText / control.px)}px`;
+        }
+        // A label that another covers on the desktop is never seen there.
+        if (control.covered)
+            s.display = "none";
+    });
+}
+
 // A window opens centred, active, with the focus on its first control.
 function showWindow(id) {
     const record = windows.get(id);
     if (!record)
         return;
     record.frame.hidden = false;
-    centre(record);
+    record.moved = false;
+    fit();
+    document.fonts.ready.then(() => markCutLabels(record));
+    if (record.reflow)
+        window.scrollTo(0, 0);  // the window opens at the page's top
     activate(record);
     const first = focusables(record)[0];
     // What a screen reader reads as the window opens, where the focus is.
@@ -106,8 +203,10 @@ function closeWindow(id) {
     if (!record)
         return;
     closePopups(record);
+    windowSizes.unobserve(record.frame);
     record.frame.remove();
     windows.delete(id);
+    extendDesktop();
     const next = [...windows.values()].sort((a, b) => b.z - a.z)[0];
     if (next)
         bringBack(next);
@@ -144,13 +243,21 @@ function activate(record) {
 const frameWidth = 2 * 1 + 2 * 3;
 const frameHeight = 2 * 1 + 24 + 3;
 
+// A reflowed window grows as its labels' texts do, and the page with it.
+const windowSizes = new ResizeObserver(() => extendDesktop());
+
 function centre(record) {
     const area = desktopSize();
-    const width = record.description.width + frameWidth;
-    const height = record.description.height + frameHeight;
     record.moved = false;
-    record.x = Math.max(0, Math.floor((area.width - width) / 2));
-    record.y = Math.max(0, Math.floor((area.height - height) / 2));
+    if (record.reflow) {
+        // As wide as the page, from its top: the page scrolls to the rest.
+        record.x = record.y = 0;
+    } else {
+        const width = record.description.width + frameWidth;
+        const height = record.description.height + frameHeight;
+        record.x = Math.max(0, Math.floor((area.width - width) / 2));
+        record.y = Math.max(0, Math.floor((area.height - height) / 2));
+    }
     place(record);
 }
 
@@ -160,16 +267,16 @@ function place(record) {
 }
 
 function startMove(record, event) {
-    if (event.button !== 0 || event.target.closest("button"))
-        return;
+    if (event.button !== 0 || event.target.closest("button") || record.reflow)
+        return;  // a reflowed window fills the page's width, and the page scrolls
     const titlebar = event.currentTarget;
     const start = {x: event.clientX, y: event.clientY, left: record.x, top: record.y};
     titlebar.setPointerCapture(event.pointerId);
     const move = (e) => {
         const area = desktopSize();
-        record.x = Math.min(Math.max(start.left + (e.clientX - start.x) / scale, 40 - record.frame.offsetWidth),
+        record.x = Math.min(Math.max(start.left + (e.clientX - start.x), 40 - record.frame.offsetWidth),
                             area.width - 40);
-        record.y = Math.min(Math.max(start.top + (e.clientY - start.y) / scale, 0), area.height - 20);
+        record.y = Math.min(Math.max(start.top + (e.clientY - start.y), 0), area.height - 20);
         record.moved = true;
         place(record);
     };
