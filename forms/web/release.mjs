@@ -69,10 +69,12 @@ export function stampRelease(dir, files = filesOfRelease(dir)) {
     write("index.html", restamp(read("index.html").toString("utf8"), '(?:href|src)="', '"'));
 
     const entries = files.map((file) => [address(file), digests.get(file)]);
-    const version = sha256(JSON.stringify(entries)).slice(0, 16);
     const worker = read("offline.js").toString("utf8");
     if (!releaseLine.test(worker))
         throw new Error(`${dir}/offline.js has no place for its release`);
+    // The keeper's own code is part of the release: a new keeper never fills,
+    // or empties, the cache that the one at work serves from.
+    const version = sha256(JSON.stringify(entries) + worker.replace(releaseLine, "")).slice(0, 16);
     writeFileSync(join(dir, "offline.js"),
                   worker.replace(releaseLine, `const release = ${JSON.stringify({version, files: entries})};`));
     return version;

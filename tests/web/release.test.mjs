@@ -15,20 +15,36 @@ import {host, regimes} from "./lib/host.mjs";
 import * as k from "./lib/keldora.mjs";
 import {kMain, pageDir} from "./lib/tables.mjs";
 
-// Release 2: the built page with its page, script, glue, style and wasm each
-// changed in a way the page shows, stamped as a deploy's build stamps it.
-function secondRelease(dir) {
-    cpSync(pageDir(), dir, {recursive: true});
-    const index = path.join(dir, "index.html");
-    writeFileSync(index, readFileSync(index, "utf8").replace('<meta charset="utf-8">',
-                                                             '<meta charset="utf-8">\n<meta name="release" content="2">'));
-    appendFileSync(path.join(dir, "desktop.js"), '\nglobalThis.keldoraScript = "2";\n');
-    appendFileSync(path.join(dir, "keldora.js"), '\nglobalThis.keldoraGlue = "2";\n');
-    appendFileSync(path.join(dir, "page.css"), "\n:root { --release: 2; }\n");
+// How release 2 changes a file of the built page, in a way the page shows.
+const changes = {
+    page: (dir) => {
+        const index = path.join(dir, "index.html");
+        writeFileSync(index, readFileSync(index, "utf8").replace(
+            '<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="release" content="2">'));
+    },
+    script: (dir) => appendFileSync(path.join(dir, "desktop.js"), '\nglobalThis.keldoraScript = "2";\n'),
+    glue: (dir) => appendFileSync(path.join(dir, "keldora.js"), '\nglobalThis.keldoraGlue = "2";\n'),
+    style: (dir) => appendFileSync(path.join(dir, "page.css"), "\n:root { --release: 2; }\n"),
     // A custom section "release": the same program, other bytes.
-    appendFileSync(path.join(dir, "keldora.wasm"), Buffer.from([0, 9, 7, ...Buffer.from("release2")]));
-    return stampRelease(dir, filesOfRelease(pageDir()));
+    wasm: (dir) => appendFileSync(path.join(dir, "keldora.wasm"), Buffer.from([0, 9, 7, ...Buffer.from("release2")])),
+};
+
+const changedFile = {script: "desktop.js", glue: "keldora.js", wasm: "keldora.wasm", style: "page.css"};
+
+// Release 2, stamped as a deploy's build stamps it.
+function secondRelease(dir, changed) {
+    cpSync(pageDir(), dir, {recursive: true});
+    for (const change of changed)
+        changes[change](dir);
+    stampRelease(dir, filesOfRelease(pageDir()));
 }
+
+// Release 2 with everything changed under each host's headers; with only its
+// page changed (its policy, its text) under the headers that keep the rest longest.
+const deploys = [
+    ...Object.keys(regimes).map((regime) => ({regime, changed: Object.keys(changes)})),
+    {regime: "HTML no-cache, everything else immutable", changed: ["page"]},
+];
 
 // The addresses of a release, as the page asks for them.
 const addressesOf = (dir) => {
@@ -63,17 +79,8 @@ const keeperHolds = (page, version) => page.waitForFunction(async (v) => {
 }, {polling: 100}, version);
 
 describe("a deploy", () => {
-    let scratch, second, secondAddresses;
-    before(() => {
-        scratch = mkdtempSync(path.join(os.tmpdir(), "keldora-release-"));
-        second = path.join(scratch, "2");
-        secondRelease(second);
-        secondAddresses = addressesOf(second);
-        // The test shows something only if release 2 asks for other files than release 1.
-        const firstAddresses = addressesOf(pageDir());
-        for (const file of ["desktop.js", "keldora.js", "keldora.wasm", "page.css"])
-            assert.ok(!firstAddresses.includes(secondAddresses.find((a) => a.startsWith(`${file}?`))), file);
-    });
+    let scratch;
+    before(() => { scratch = mkdtempSync(path.join(os.tmpdir(), "keldora-release-")); });
     after(() => rmSync(scratch, {recursive: true, force: true}));
 
     for (const engine of engines) {
@@ -82,9 +89,21 @@ describe("a deploy", () => {
             before(async () => { browser = await launch(engine); });
             after(async () => { await browser?.close(); });
 
-            for (const [name, regime] of Object.entries(regimes)) {
-                test(`under ${name}, the second load after a deploy runs release 2 whole, offline too`, async () => {
-                    const site = await host(pageDir(), {regime});
+            for (const [n, {regime, changed}] of deploys.entries()) {
+                test(`under ${regime}, with ${changed.join(", ")} changed, the second load after a deploy runs ` +
+                     "release 2 whole, offline too", async () => {
+                    const second = path.join(scratch, `${engine}-${n}`);
+                    secondRelease(second, changed);
+                    const secondAddresses = addressesOf(second);
+                    // The test shows something only if release 2 asks for other files than release 1.
+                    const firstAddresses = addressesOf(pageDir());
+                    for (const [change, file] of Object.entries(changedFile)) {
+                        const address = secondAddresses.find((a) => a.startsWith(`${file}?`));
+                        assert.equal(firstAddresses.includes(address), !changed.includes(change), file);
+                    }
+                    const expected = Object.fromEntries(["page", "script", "glue", "style"]
+                        .map((c) => [c, changed.includes(c) ? "2" : "1"]));
+                    const site = await host(pageDir(), {regime: regimes[regime]});
                     try {
                         const page = await k.openKeldora(browser, site.url);
                         const firstVersion = await page.evaluate(() => navigator.serviceWorker.ready.then(() =>
@@ -104,11 +123,11 @@ describe("a deploy", () => {
                         await k.reload(page, site.url);
                         await k.reload(page, site.url);
                         const onSecond = await seen(page, site.url);
-                        assert.deepEqual([onSecond.page, onSecond.script, onSecond.glue, onSecond.style],
-                                         ["2", "2", "2", "2"]);
-                        for (const file of onSecond.files)
+                        const {files, ...shown} = onSecond;
+                        assert.deepEqual(shown, expected);
+                        for (const file of files)
                             assert.ok(secondAddresses.includes(file), `${file} is not release 2's`);
-                        assert.ok(onSecond.files.some((f) => f.startsWith("keldora.wasm?")), "the wasm was asked for");
+                        assert.ok(files.some((f) => f.startsWith("keldora.wasm?")), "the wasm was asked for");
                         await solves(page);
 
                         await keeperHolds(page, JSON.parse(readFileSync(path.join(second, "offline.js"), "utf8")
@@ -118,9 +137,9 @@ describe("a deploy", () => {
 
                         await site.close();
                         await k.reload(page, site.url);
-                        const offline = await seen(page, site.url);
-                        assert.deepEqual([offline.page, offline.script, offline.glue, offline.style], ["2", "2", "2", "2"]);
-                        for (const file of offline.files)
+                        const {files: offlineFiles, ...offline} = await seen(page, site.url);
+                        assert.deepEqual(offline, expected);
+                        for (const file of offlineFiles)
                             assert.ok(secondAddresses.includes(file), `offline, ${file} is not release 2's`);
                         await solves(page);
                         await page.close();
