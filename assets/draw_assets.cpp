@@ -509,7 +509,8 @@ int main(int argc, char **argv)
     ok &= savePng(drawLogo(175, 173, 2), dir, QStringLiteral("logo-wide@2x.png"));
 
     // 16 pixels is too few for antialiased slanted edges to stay sharp.
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    // 192 and 512 are the installed web app's.
+    for (int size : {16, 32, 48, 64, 128, 192, 256, 512}) {
         const IconStyle style = size <= 16 ? IconStyle::Pixel : IconStyle::Smooth;
         ok &= savePng(drawIcon(size, style), dir, QStringLiteral("icon-%1.png").arg(size));
     }

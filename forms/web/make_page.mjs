@@ -11,6 +11,8 @@ import {copyFileSync, mkdirSync, readFileSync, writeFileSync} from "node:fs";
 import {basename, join} from "node:path";
 import {Script} from "node:vm";
 
+import {stampRelease} from "./release.mjs";
+
 const [out, source, glue, wasm, singleGlue, ...rest] = process.argv.slice(2);
 const lists = [[]];
 for (const arg of rest)
@@ -36,6 +38,9 @@ const desktop = [
 // A part that breaks the joined script fails the build, not the page.
 new Script(desktop, {filename: "desktop.js"});
 const icon = pictures.find((p) => basename(p) === "icon-32-colour.png");
+// icon-192.png, icon-512.png: the installed app's, named in its manifest alone.
+const appIcons = pictures.filter((p) => /^icon-\d+\.png$/.test(basename(p)));
+const windowPictures = pictures.filter((p) => !appIcons.includes(p));
 
 const fill = (values) => template.replace(/@(\w+)@/g, (_, key) => values[key]);
 const hash = (text) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
@@ -51,6 +56,7 @@ const served = [
     "font-src 'self'",
     "connect-src 'self'",
     "worker-src 'self'",
+    "manifest-src 'self'",
     "base-uri 'none'",
     "form-action 'none'",
 ].join("; ");
@@ -67,22 +73,34 @@ for (const notice of notices) {
 copyFileSync(glue, join(out, "keldora.js"));
 copyFileSync(wasm, join(out, "keldora.wasm"));
 writeFileSync(join(out, "page.css"), css);
-writeFileSync(join(out, "desktop.js"), desktop);
-// The files the page is made of, for the offline cache, named by their contents.
-const offlineFiles = ["./", "index.html", "page.css", "desktop.js", "keldora.js", "keldora.wasm",
-                      ...fonts.map((font) => `fonts/${basename(font)}`), ...pictures.map((p) => basename(p))];
-const version = createHash("sha256");
-for (const file of offlineFiles.slice(2))
-    version.update(readFileSync(join(out, file)));
-writeFileSync(join(out, "offline.js"), readFileSync(here("offline.js"), "utf8")
-    .replace("@VERSION@", version.digest("hex").slice(0, 16))
-    .replace("@FILES@", JSON.stringify(offlineFiles)));
+// Where the served page finds its wasm, its pictures and its keeper:
+// release.mjs fills the table in.
+writeFileSync(join(out, "desktop.js"), desktop.replace(
+    '"use strict";\n', '"use strict";\nvar KeldoraFiles = {};\nvar KeldoraPictures = KeldoraFiles.pictures;\n'));
+// Installed, the page is an app of its own folder: it opens there, and the
+// keeper serves it there offline. Its colours are the window's title bar and face.
+writeFileSync(join(out, "keldora.webmanifest"), JSON.stringify({
+    id: "./",
+    name: "Keldora, the drift-velocity calculator",
+    short_name: "Keldora",
+    start_url: "./",
+    scope: "./",
+    display: "standalone",
+    theme_color: "#3d6b99",
+    background_color: "#efefef",
+    icons: appIcons.map((p) => {
+        const size = basename(p).match(/\d+/)[0];
+        return {src: basename(p), sizes: `${size}x${size}`, type: "image/png"};
+    }),
+}));
+writeFileSync(join(out, "offline.js"), readFileSync(here("offline.js"), "utf8"));
 const preloads = fonts.map(
     (font) => `<link rel="preload" href="fonts/${basename(font)}" as="font" type="font/ttf" crossorigin>`);
 writeFileSync(join(out, "index.html"), fill({
     CSP: served,
     HEAD: [
         `<link rel="icon" href="${basename(icon)}">`,
+        `<link rel="manifest" href="keldora.webmanifest">`,
         `<link rel="stylesheet" href="page.css">`,
         ...preloads,
         `<link rel="preload" href="keldora.wasm" as="fetch" type="application/wasm" crossorigin>`,
@@ -90,13 +108,16 @@ writeFileSync(join(out, "index.html"), fill({
     // Both fetched at once, run in order once the page is parsed.
     SCRIPTS: `<script src="desktop.js" defer></script>\n<script src="keldora.js" defer></script>`,
 }));
+// Every file the served page uses, each under an address of its contents.
+stampRelease(out, ["index.html", "keldora.webmanifest", "page.css", "desktop.js", "keldora.js", "keldora.wasm",
+                   ...fonts.map((font) => `fonts/${basename(font)}`), ...pictures.map((p) => basename(p))]);
 
 // One file: the faces, the pictures and the wasm travel inside it.
 let inlineCss = css;
 for (const font of fonts)
     inlineCss = inlineCss.replaceAll(`url("fonts/${basename(font)}")`, `url("${dataUri(font, "font/ttf")}")`);
 const pictureTable = Object.fromEntries(
-    pictures.map((p) => [basename(p), dataUri(p, "image/png")]));
+    windowPictures.map((p) => [basename(p), dataUri(p, "image/png")]));
 const scripts = [
     `var KeldoraPictures = ${JSON.stringify(pictureTable)};`,
     desktop,

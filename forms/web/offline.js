@@ -1,25 +1,81 @@
 // Keeps the page's own files, so that the page opens and works offline once
-// it has loaded. A new build names a new cache, and the old one goes.
+// it has loaded, and lets a new release in whole, never in part:
+// - a release's files are fetched past the browser's HTTP cache, and each is
+//   kept only if its contents are the release's, or the release is not kept
+//   at all and the one before it stays;
+// - every address but the page's own names its contents, so a page of one
+//   release never asks for a file of another;
+// - the page itself comes from the network whenever the network answers, so a
+//   returning visitor sees a new release on the first visit after it, however
+//   short; the kept copy is for when it does not.
+// Only this page's caches are ever deleted: other apps of the same host keep
+// theirs.
 "use strict";
 
-const cacheName = "keldora-@VERSION@";
-const files = @FILES@;
+const release = @RELEASE@;
+
+const scope = self.registration.scope;
+// Named after the folder too: two copies of the page on one host keep apart.
+const prefix = `keldora ${scope} `;
+const cacheName = prefix + release.version;
+const page = new URL("index.html", scope).href;
+
+const sha256 = async (bytes) =>
+    Array.from(new Uint8Array(await crypto.subtle.digest("SHA-256", bytes)), (b) => b.toString(16).padStart(2, "0"))
+        .join("");
+
+async function keep(cache, [address, digest]) {
+    const url = new URL(address, scope).href;
+    const response = await fetch(url, {cache: "no-cache"});
+    if (!response.ok)
+        throw new Error(`${address}: ${response.status}`);
+    const body = await response.arrayBuffer();
+    // A host still part-way through a deploy answers with another release's file.
+    if (await sha256(body) !== digest)
+        throw new Error(`${address} is not this release's`);
+    // Kept as a plain answer: a redirect on the way cannot be replayed to a navigation.
+    const kept = () => new Response(body, {headers: {"Content-Type": response.headers.get("Content-Type") ?? ""}});
+    await cache.put(url, kept());
+    if (url === page)
+        await cache.put(scope, kept());
+}
 
 self.addEventListener("install", (event) => {
-    event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+    event.waitUntil((async () => {
+        await caches.delete(cacheName);  // what a failed install left behind
+        const cache = await caches.open(cacheName);
+        try {
+            await Promise.all(release.files.map((file) => keep(cache, file)));
+        } catch (error) {
+            await caches.delete(cacheName);
+            throw error;
+        }
+        await self.skipWaiting();
+    })());
 });
 
 self.addEventListener("activate", (event) => {
     event.waitUntil(caches.keys()
-        .then((names) => Promise.all(names.filter((name) => name !== cacheName).map((name) => caches.delete(name))))
+        .then((names) => Promise.all(names.filter((name) => name.startsWith(prefix) && name !== cacheName)
+            .map((name) => caches.delete(name))))
         .then(() => self.clients.claim()));
 });
 
-// The page's files from the cache, the network only for what it lacks.
+const isPage = (url) => url.origin + url.pathname === scope || url.origin + url.pathname === page;
+
 self.addEventListener("fetch", (event) => {
-    if (event.request.method !== "GET" || new URL(event.request.url).origin !== self.location.origin)
+    const request = event.request;
+    const url = new URL(request.url);
+    if (request.method !== "GET" || url.origin !== self.location.origin)
         return;
-    event.respondWith(caches.open(cacheName)
-        .then((cache) => cache.match(event.request, {ignoreSearch: true}))
-        .then((cached) => cached ?? fetch(event.request)));
+    if (request.mode === "navigate" && isPage(url)) {
+        event.respondWith(fetch(new Request(request, {cache: "no-cache"}))
+            .then((response) => (response.ok || response.type === "opaqueredirect" ? response
+                : caches.match(page, {cacheName}).then((kept) => kept ?? response)))
+            .catch(() => caches.match(page, {cacheName}).then((kept) => kept ?? Response.error())));
+        return;
+    }
+    // An address names its contents: the kept copy is the file, the network
+    // has only what this release does not keep.
+    event.respondWith(caches.match(request, {cacheName}).then((kept) => kept ?? fetch(request)));
 });

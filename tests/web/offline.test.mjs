@@ -1,41 +1,101 @@
 // Once loaded, the page opens and works with its server gone, as a web
-// calculator taken on a train does.
+// calculator taken on a train does; installed from a school's subfolder, it
+// is an app of that folder alone. The single file needs no server at all.
 import assert from "node:assert/strict";
 import {after, before, describe, test} from "node:test";
 
-import {engines, launch} from "./lib/browsers.mjs";
+import {engines, launch, newTab} from "./lib/browsers.mjs";
+import {host} from "./lib/host.mjs";
 import * as k from "./lib/keldora.mjs";
-import {serve} from "./lib/server.mjs";
 import {kMain, pageDir} from "./lib/tables.mjs";
+
+const folder = "/school/keldora/";
+
+const keeperInCharge = (page) => page.evaluate(() => navigator.serviceWorker.ready.then((registration) =>
+    Promise.resolve(navigator.serviceWorker.controller || new Promise((resolve) =>
+        navigator.serviceWorker.addEventListener("controllerchange", resolve, {once: true})))
+        .then(() => registration.scope)));
+
+async function solves(page) {
+    await k.typeInto(page, kMain, "Txt_i", "1");
+    await k.typeInto(page, kMain, "Txt_a", "1");
+    await k.pick(page, kMain, "Combo1", "Copper");
+    await k.click(page, kMain, "Command1");
+    assert.equal(await k.shownText(page, kMain, "Lbl_v"), "7.37898465171192E-05");
+}
 
 for (const engine of engines) {
     describe(engine, () => {
-        let browser, server;
+        let browser, site;
         before(async () => {
-            [browser, server] = await Promise.all([launch(engine), serve(pageDir())]);
+            [browser, site] = await Promise.all([launch(engine), host(pageDir(), {folder})]);
         });
         after(async () => {
             await browser?.close();
-            await server?.close();
+            await site?.close();
         });
 
-        test("after one load, the page opens and solves with its server stopped, by either address", async () => {
-            const page = await k.openKeldora(browser, `${server.origin}/index.html`);
-            // The page keeps its files once it is ready; wait for the keeper to take over.
-            await page.evaluate(() => navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller ||
-                new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve, {once: true}))));
-            // Closed, the port refuses: only the page's own keeper can answer now.
-            await server.close();
-            // The address a person keeps is often the bare one.
-            for (const address of ["index.html", ""]) {
-                await k.reload(page, `${server.origin}/${address}`);
-                await k.typeInto(page, kMain, "Txt_i", "1");
-                await k.typeInto(page, kMain, "Txt_a", "1");
-                await k.pick(page, kMain, "Combo1", "Copper");
-                await k.click(page, kMain, "Command1");
-                assert.equal(await k.shownText(page, kMain, "Lbl_v"), "7.37898465171192E-05", `/${address}`);
+        test("from a subfolder, the app opens at its start address and solves with the host gone", async () => {
+            const page = await k.openKeldora(browser, `${site.url}index.html`);
+            assert.equal(await keeperInCharge(page), site.url, "the keeper's scope is the page's folder");
+            const manifest = await page.evaluate(async () => {
+                const link = document.querySelector('link[rel="manifest"]');
+                const response = await fetch(link.href);
+                return {url: response.url, ...(await response.json())};
+            });
+            const start = new URL(manifest.start_url, manifest.url).href;
+            assert.equal(start, site.url);
+            assert.equal(new URL(manifest.scope, manifest.url).href, site.url);
+            assert.equal(manifest.display, "standalone");
+            // Each icon is the size it says it is.
+            const sizes = await page.evaluate((icons, base) => Promise.all(icons.map((icon) => new Promise((resolve) => {
+                const image = new Image();
+                image.onload = () => resolve(`${image.naturalWidth}x${image.naturalHeight} ${icon.sizes}`);
+                image.onerror = () => resolve(`no picture at ${icon.src}`);
+                image.src = new URL(icon.src, base).href;
+            }))), manifest.icons, manifest.url);
+            assert.deepEqual(sizes, ["192x192 192x192", "512x512 512x512"]);
+
+            if (engine === "chromium") {
+                // What DevTools' Application panel shows before it offers to install.
+                const session = await page.createCDPSession();
+                const {installabilityErrors} = await session.send("Page.getInstallabilityErrors");
+                assert.deepEqual(installabilityErrors, []);
+                const {errors} = await session.send("Page.getAppManifest");
+                assert.deepEqual(errors, []);
             }
+
+            // Closed, the port refuses: only the page's own keeper can answer now.
+            await site.close();
+            await k.reload(page, start);
+            await solves(page);
             await page.close();
+        });
+
+        test("keldora.html over a web server keeps nothing and says nothing wrong", async () => {
+            const other = await host(pageDir(), {folder});
+            const page = await newTab(browser);
+            const complaints = [];
+            page.on("console", (message) => {
+                if (message.type() === "error" || message.type() === "warn")
+                    complaints.push(message.text());
+            });
+            page.on("pageerror", (error) => complaints.push(String(error)));
+            try {
+                await page.goto(`${other.url}keldora.html`);
+                await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+                // The load event has been and gone: a keeper would have been asked for by now.
+                await page.waitForFunction(() => document.readyState === "complete");
+                await k.settle(page);
+                assert.equal(await page.evaluate(() => navigator.serviceWorker.getRegistrations()
+                    .then((all) => all.length)), 0);
+                assert.equal(await page.$('link[rel="manifest"]'), null);
+                assert.deepEqual(complaints, []);
+                await solves(page);
+            } finally {
+                await page.close();
+                await other.close();
+            }
         });
     });
 }

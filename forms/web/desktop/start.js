@@ -13,14 +13,26 @@ var Module = {
             document.fonts.load('bold 12px "DejaVu Sans"'),
         ]).finally(() => Module.removeRunDependency("faces"));
     }],
+    // The served page names its wasm by its contents (KeldoraFiles); the
+    // single file carries it inside.
+    locateFile: (path, directory) =>
+        directory + (path === "keldora.wasm" && globalThis.KeldoraFiles?.wasm || path),
     onRuntimeInitialized: () => KeldoraDesktop.start(Module),
     onAbort: () => KeldoraDesktop.stopped(),
     postRun: [() => {
         document.documentElement.dataset.ready = "true";
         performance.mark("keldora-ready");
-        // Served from a web server, the page keeps its files for working
-        // offline, once it is ready.
-        if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
-            navigator.serviceWorker.register("offline.js").catch(() => {});
     }],
 };
+
+// Served from a web server, the page keeps its files for working offline.
+// Asked for once the page's files are in, not once the program runs: the
+// keeper then finds them in the HTTP cache, and a visit of half a second
+// still brings the next release in. The single file keeps nothing: it has
+// all it needs, and its policy allows no worker.
+if (globalThis.KeldoraFiles?.worker && "serviceWorker" in navigator && location.protocol.startsWith("http")) {
+    addEventListener("load", () => {
+        // The keeper's script past the HTTP cache, whatever the host says of it.
+        navigator.serviceWorker.register(KeldoraFiles.worker, {updateViaCache: "none"}).catch(() => {});
+    }, {once: true});
+}

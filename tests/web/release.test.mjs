@@ -1,0 +1,153 @@
+// A deploy reaches those who have been here before: after release 1, then
+// release 2 on the same address, a returning visitor's second load at the
+// latest runs release 2 whole (no file of release 1 beside it), whatever the
+// host's caching headers, and offline afterwards too. Another app's cache of
+// the same host survives.
+import assert from "node:assert/strict";
+import {appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import {after, before, describe, test} from "node:test";
+
+import {filesOfRelease, stampRelease} from "../../forms/web/release.mjs";
+import {engines, launch} from "./lib/browsers.mjs";
+import {host, regimes} from "./lib/host.mjs";
+import * as k from "./lib/keldora.mjs";
+import {kMain, pageDir} from "./lib/tables.mjs";
+
+// How release 2 changes a file of the built page, in a way the page shows.
+const changes = {
+    page: (dir) => {
+        const index = path.join(dir, "index.html");
+        writeFileSync(index, readFileSync(index, "utf8").replace(
+            '<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="release" content="2">'));
+    },
+    script: (dir) => appendFileSync(path.join(dir, "desktop.js"), '\nglobalThis.keldoraScript = "2";\n'),
+    glue: (dir) => appendFileSync(path.join(dir, "keldora.js"), '\nglobalThis.keldoraGlue = "2";\n'),
+    style: (dir) => appendFileSync(path.join(dir, "page.css"), "\n:root { --release: 2; }\n"),
+    // A custom section "release": the same program, other bytes.
+    wasm: (dir) => appendFileSync(path.join(dir, "keldora.wasm"), Buffer.from([0, 9, 7, ...Buffer.from("release2")])),
+};
+
+const changedFile = {script: "desktop.js", glue: "keldora.js", wasm: "keldora.wasm", style: "page.css"};
+
+// Release 2, stamped as a deploy's build stamps it.
+function secondRelease(dir, changed) {
+    cpSync(pageDir(), dir, {recursive: true});
+    for (const change of changed)
+        changes[change](dir);
+    stampRelease(dir, filesOfRelease(pageDir()));
+}
+
+// Release 2 with everything changed under each host's headers; with only its
+// page changed (its policy, its text) under the headers that keep the rest longest.
+const deploys = [
+    ...Object.keys(regimes).map((regime) => ({regime, changed: Object.keys(changes)})),
+    {regime: "HTML no-cache, everything else immutable", changed: ["page"]},
+];
+
+// The addresses of a release, as the page asks for them.
+const addressesOf = (dir) => {
+    const line = readFileSync(path.join(dir, "offline.js"), "utf8").match(/^const release = (.*);$/m);
+    return JSON.parse(line[1]).files.map(([address]) => address);
+};
+
+// What the page in the tab is made of.
+async function seen(page, folderUrl) {
+    return page.evaluate((folder) => ({
+        page: document.querySelector('meta[name="release"]')?.content ?? "1",
+        script: globalThis.keldoraScript ?? "1",
+        glue: globalThis.keldoraGlue ?? "1",
+        style: getComputedStyle(document.documentElement).getPropertyValue("--release").trim() || "1",
+        files: performance.getEntriesByType("resource").map((e) => e.name)
+            .filter((name) => name.startsWith(folder)).map((name) => name.slice(folder.length)),
+    }), folderUrl);
+}
+
+async function solves(page) {
+    await k.typeInto(page, kMain, "Txt_i", "1");
+    await k.typeInto(page, kMain, "Txt_a", "1");
+    await k.pick(page, kMain, "Combo1", "Copper");
+    await k.click(page, kMain, "Command1");
+    assert.equal(await k.shownText(page, kMain, "Lbl_v"), "7.37898465171192E-05");
+}
+
+// Waits until this page's caches are exactly the one of `version`.
+const keeperHolds = (page, version) => page.waitForFunction(async (v) => {
+    const ours = (await caches.keys()).filter((name) => name.startsWith("keldora "));
+    return ours.length === 1 && ours[0].endsWith(` ${v}`);
+}, {polling: 100}, version);
+
+describe("a deploy", () => {
+    let scratch;
+    before(() => { scratch = mkdtempSync(path.join(os.tmpdir(), "keldora-release-")); });
+    after(() => rmSync(scratch, {recursive: true, force: true}));
+
+    for (const engine of engines) {
+        describe(engine, () => {
+            let browser;
+            before(async () => { browser = await launch(engine); });
+            after(async () => { await browser?.close(); });
+
+            for (const [n, {regime, changed}] of deploys.entries()) {
+                test(`under ${regime}, with ${changed.join(", ")} changed, the second load after a deploy runs ` +
+                     "release 2 whole, offline too", async () => {
+                    const second = path.join(scratch, `${engine}-${n}`);
+                    secondRelease(second, changed);
+                    const secondAddresses = addressesOf(second);
+                    // The test shows something only if release 2 asks for other files than release 1.
+                    const firstAddresses = addressesOf(pageDir());
+                    for (const [change, file] of Object.entries(changedFile)) {
+                        const address = secondAddresses.find((a) => a.startsWith(`${file}?`));
+                        assert.equal(firstAddresses.includes(address), !changed.includes(change), file);
+                    }
+                    const expected = Object.fromEntries(["page", "script", "glue", "style"]
+                        .map((c) => [c, changed.includes(c) ? "2" : "1"]));
+                    const site = await host(pageDir(), {regime: regimes[regime]});
+                    try {
+                        const page = await k.openKeldora(browser, site.url);
+                        const firstVersion = await page.evaluate(() => navigator.serviceWorker.ready.then(() =>
+                            navigator.serviceWorker.controller || new Promise((resolve) =>
+                                navigator.serviceWorker.addEventListener("controllerchange", resolve, {once: true})))
+                            .then(() => caches.keys()).then((names) => names.find((n) => n.startsWith("keldora "))));
+                        assert.ok(firstVersion, "release 1 is kept");
+                        // Another app of the school's host, with its own offline data.
+                        await page.evaluate(() => caches.open("school-notes")
+                            .then((cache) => cache.put("/school/notes/today", new Response("Ohm's law"))));
+                        // A visit under release 1, its files now in the HTTP cache as the host allows.
+                        await k.reload(page, site.url);
+                        assert.equal((await seen(page, site.url)).page, "1");
+
+                        site.deploy(second);
+                        // The first visit after the deploy, as short as the page allows.
+                        await k.reload(page, site.url);
+                        await k.reload(page, site.url);
+                        const onSecond = await seen(page, site.url);
+                        const {files, ...shown} = onSecond;
+                        assert.deepEqual(shown, expected);
+                        for (const file of files)
+                            assert.ok(secondAddresses.includes(file), `${file} is not release 2's`);
+                        assert.ok(files.some((f) => f.startsWith("keldora.wasm?")), "the wasm was asked for");
+                        await solves(page);
+
+                        await keeperHolds(page, JSON.parse(readFileSync(path.join(second, "offline.js"), "utf8")
+                            .match(/^const release = (.*);$/m)[1]).version);
+                        assert.equal(await page.evaluate(() => caches.open("school-notes")
+                            .then((cache) => cache.match("/school/notes/today")).then((r) => r?.text())), "Ohm's law");
+
+                        await site.close();
+                        await k.reload(page, site.url);
+                        const {files: offlineFiles, ...offline} = await seen(page, site.url);
+                        assert.deepEqual(offline, expected);
+                        for (const file of offlineFiles)
+                            assert.ok(secondAddresses.includes(file), `offline, ${file} is not release 2's`);
+                        await solves(page);
+                        await page.close();
+                    } finally {
+                        await site.close();
+                    }
+                });
+            }
+        });
+    }
+});
