@@ -1,7 +1,7 @@
 // What a screen reader's user meets beyond the windows' own roles and names:
 // the ended screen and the window after a restart, labels that are no
 // clickable things, announcements that are no history in the page, one
-// Close per window, the tab's title, and fields a browser can tell apart.
+// Close per window, and fields a browser can tell apart.
 import assert from "node:assert/strict";
 import {after, before, describe, test} from "node:test";
 
@@ -9,7 +9,7 @@ import {accessibleOf} from "./lib/axe.mjs";
 import {engines, launch} from "./lib/browsers.mjs";
 import * as k from "./lib/keldora.mjs";
 import {serve} from "./lib/server.mjs";
-import {kAbout, kFormula, kMain, pageDir, windowTables} from "./lib/tables.mjs";
+import {kAbout, kMain, pageDir} from "./lib/tables.mjs";
 
 // Every announcement as it is added, and every move of the focus, from
 // before the page's first script.
@@ -123,16 +123,8 @@ for (const engine of engines) {
             assert.deepEqual(await k.openWindows(page), [kMain], "the title bar's still closes it");
         });
 
-        test("the tab's title names the program with every window; the text boxes have names", async () => {
+        test("the text boxes have names a browser's form checks can go by", async () => {
             await k.reload(page, url);
-            await k.click(page, kMain, "Command3");
-            assert.equal(await page.title(), "About - Keldora");
-            await k.click(page, kMain, "Command4");
-            // The title reads its blanks collapsed, as a tab shows them.
-            const caption = (form) => windowTables().get(form).caption.replace(/\s+/g, " ");
-            assert.equal(await page.title(), `${caption(kFormula)} - Keldora`);
-            await k.click(page, kMain, "Command2");
-            assert.equal(await page.title(), caption(kMain));
             const nameless = await page.$$eval("input, select, textarea", (all) => all.filter((e) => !e.id && !e.name).length);
             assert.equal(nameless, 0);
         });

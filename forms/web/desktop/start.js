@@ -41,11 +41,12 @@ function couldNotStart(file) {
         : `Keldora could not start: ${file} did not load. Reload the page; if it still does not start, open keldora.html instead.`);
 }
 
-// A script that did not load, caught on its way down to it.
-window.addEventListener("error", (event) => {
-    if (event.target instanceof HTMLScriptElement)
-        couldNotStart(event.target.src.split("/").pop() || "keldora.js");
-}, true);
+// Once the page has loaded, every script has run: without the glue's, the
+// runtime never starts.
+window.addEventListener("load", () => {
+    if (typeof Module.ccall !== "function")
+        couldNotStart("keldora.js");
+});
 // The runtime's fetch of its wasm, refused, fails where nothing handles it.
 window.addEventListener("unhandledrejection", () => couldNotStart("keldora.wasm"));
 // Opened from disk, Chromium loads no file beside the page, and its refusal
