@@ -171,3 +171,27 @@ TEST_F(Themes, SchemeColoursFollowAPaletteChange)
 }
 
 }  // namespace
+
+// The open list's highlighted entry: its text on it reaches 4.5:1 in every
+// theme, and under a highlight that alone would not (Fusion's, under white).
+TEST_F(Themes, TheOpenListsHighlightReachesItsContrast)
+{
+    QPalette paleHighlight = QApplication::style()->standardPalette();
+    paleHighlight.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+    paleHighlight.setColor(QPalette::HighlightedText, Qt::white);
+    std::vector<Theme> all = themes();
+    all.push_back({"pale highlight", paleHighlight});
+    forms::Show<Frm_ChargeVelocity>();
+    auto* combo = child<QComboBox>(kMain, "Combo1");
+    for (const Theme& theme : all) {
+        SCOPED_TRACE(theme.name);
+        usePalette(theme.palette);
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        // The colours the view draws its current entry in.
+        const QPalette drawn = view->palette();
+        EXPECT_GE(contrast(drawn.color(QPalette::Highlight), drawn.color(QPalette::HighlightedText)), 4.5)
+            << "highlight " << drawn.color(QPalette::Highlight).name().toStdString();
+        combo->hidePopup();
+    }
+}

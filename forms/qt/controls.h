@@ -171,6 +171,10 @@ public:
         QWidget* popup = view()->window();
         if (popup && popup != window())
             popup->installEventFilter(&placer_);
+        // Under the palette now in force, whatever it was when the list last opened.
+        QPalette palette = view()->palette();
+        palette.setColor(QPalette::Highlight, readableHighlight(QApplication::palette()));
+        view()->setPalette(palette);
         QComboBox::showPopup();
         // The view makes its first entry current as it takes the focus, unselected;
         // with nothing picked, the first Down would then skip that entry.

@@ -51,8 +51,9 @@ for (const engine of engines) {
                     await k.click(page, kMain, opener[form]);
                 const [frame] = await accessibleOf(page, k.windowSelector(form));
                 assert.deepEqual([frame.role, oneLine(frame.name)], ["dialog", oneLine(table.caption)]);
+                // The title bar's close is the mouse's: a screen reader closes by the window's buttons.
                 const [close] = await accessibleOf(page, `${k.windowSelector(form)} .titlebar button.close`);
-                assert.deepEqual([close.role, close.name], ["button", "Close"]);
+                assert.equal(close.shown, false);
 
                 const found = new Map((await accessibleOf(page, `${k.windowSelector(form)} .client > [data-control]`))
                     .map((a) => [a.control, a]));

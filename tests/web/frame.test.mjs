@@ -24,7 +24,11 @@ async function perform(page, [kind, form, ...args]) {
 
 const caption = (form) => windowTables().get(form).caption;
 // A document's title reads with its runs of blanks as one: the web's rule, not the page's.
-const tabTitle = (form) => caption(form).replace(/\s+/g, " ").trim();
+// The caption, with the program's name where it does not say it ("About - Keldora").
+const tabTitle = (form) => {
+    const shown = caption(form).replace(/\s+/g, " ").trim();
+    return shown.includes("Keldora") ? shown : `${shown} - Keldora`;
+};
 const readTitle = async (page) => (await page.title()).replace(/[\s\u00a0]+/g, " ").trim();
 
 for (const engine of engines) {

@@ -1,5 +1,6 @@
-// Under the browser's dark colour scheme, and under a high-contrast theme's
-// forced colours, every text the windows show stands out from what lies
+// Under the browser's light and dark colour schemes, and under a
+// high-contrast theme's forced colours, every text the page shows (the
+// windows, a message box, the open list, the ended screen) stands out from what lies
 // behind it: 4.5:1, or 3:1 for large text (18 pt, or 14 pt bold), as the
 // contrast rule of the desktop says. The colours are read from the page's
 // computed styles.
@@ -43,7 +44,8 @@ function readContrasts() {
         return (hi + 0.05) / (lo + 0.05);
     };
     const texts = [...document.querySelectorAll(
-        ".window .caption, .window .client > [data-control], .msgbox .caption, .msgbox-text, .msgbox-ok")];
+        ".window .caption, .window .client > [data-control], .msgbox .caption, .msgbox-text, .msgbox-ok, " +
+        ".popup [role=option].highlighted, #ended p, #restart")];
     return texts.flatMap((e) => {
         let shown = e.textContent;
         if (e.matches("input")) {
@@ -65,13 +67,14 @@ function readContrasts() {
         const large = px >= 24 || (px >= 18.66 && Number(s.fontWeight) >= 700);
         const text = over(parse(s.color), behind(e));
         return [{
-            what: e.dataset.control ? `${e.closest(".window").dataset.form}.${e.dataset.control}` : e.className,
+            what: e.dataset.control ? `${e.closest(".window").dataset.form}.${e.dataset.control}` 
+                : e.matches("[role=option]") ? "highlighted" : e.id || e.className,
             ratio: Math.round(ratio(text, behind(e)) * 100) / 100, needs: large ? 3 : 4.5, color: s.color,
         }];
     });
 }
 
-const themes = [["dark scheme", {scheme: "dark"}], ["forced colours", {scheme: "dark", forcedColours: true}]];
+const themes = [["light scheme", {scheme: "light"}], ["dark scheme", {scheme: "dark"}], ["forced colours", {scheme: "dark", forcedColours: true}]];
 
 for (const engine of engines) for (const [theme, options] of themes) {
     describe(`${engine}, ${theme}`, () => {
@@ -86,14 +89,15 @@ for (const engine of engines) for (const [theme, options] of themes) {
         });
 
         test(`every text of every window, and of a message box, is readable: ${theme}`, async () => {
-            assert.equal(await page.evaluate(() => matchMedia("(prefers-color-scheme: dark)").matches), true);
+            const dark = options.scheme === "dark";
+            assert.equal(await page.evaluate(() => matchMedia("(prefers-color-scheme: dark)").matches), dark);
             assert.equal(await page.evaluate(() => matchMedia("(forced-colors: active)").matches),
                          Boolean(options.forcedColours));
             // The windows follow the scheme: a dark client area.
             const client = await (await k.element(page, `${k.windowSelector(kMain)} .client`))
                 .evaluate((e) => getComputedStyle(e).backgroundColor);
             const [r, g, b] = client.match(/[\d.]+/g).map(Number);
-            assert.ok(0.2126 * r + 0.7152 * g + 0.0722 * b < 128, `the client area is dark: ${client}`);
+            assert.equal(0.2126 * r + 0.7152 * g + 0.0722 * b < 128, dark, `the client area follows the scheme: ${client}`);
             // Every label that can show a text shows one: a Solve, then a mistake.
             await k.typeInto(page, kMain, "Txt_i", "1");
             await k.typeInto(page, kMain, "Txt_a", "1");
@@ -108,14 +112,25 @@ for (const engine of engines) for (const [theme, options] of themes) {
             await k.answerBoxes(page, []);
             assert.equal(await k.shownText(page, kMain, "Lbl_e"), "OOOps..A Mistake !");
             measured.push(...await page.evaluate(readContrasts));
+            // The open list, an entry highlighted.
+            await k.tabTo(page, kMain, "Combo1");
+            await k.press(page, "F4");
+            await k.press(page, "ArrowDown");
+            measured.push(...await page.evaluate(readContrasts));
+            await k.press(page, "Escape");
             for (const button of ["Command3", "Command4"]) {
                 await k.click(page, kMain, button);
                 measured.push(...await page.evaluate(readContrasts));
                 assert.deepEqual(await axeViolations(page, contrast), [], `axe with ${button}'s window open`);
             }
+            // The ended screen, once every window has closed.
+            for (const form of [kFormula, kAbout, kMain])
+                await k.closeBox(page, form);
+            measured.push(...await page.evaluate(readContrasts));
             for (const form of [kMain, kAbout, kFormula])
                 assert.ok(measured.some((m) => m.what.startsWith(`${form}.`)), `${form} measured`);
-            assert.ok(measured.some((m) => m.what === "msgbox-text"), "the message box measured");
+            for (const what of ["msgbox-text", "highlighted", "ended-text", "restart"])
+                assert.ok(measured.some((m) => m.what === what), `${what} measured`);
             assert.deepEqual(measured.filter((m) => m.ratio < m.needs), []);
         });
     });

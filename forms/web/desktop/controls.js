@@ -13,8 +13,13 @@ function styleControl(element, control) {
     s.fontSize = `${control.px}px`;
     s.lineHeight = `${control.lineHeight}px`;
     s.fontWeight = control.bold ? "700" : "400";
-    if (control.underline)
+    if (control.underline) {
+        // The underline is the formula's fraction bar: whole, under the
+        // underscores too, and as thick as the face draws it.
         s.textDecoration = "underline";
+        s.textDecorationSkipInk = "none";
+        s.textDecorationThickness = "from-font";
+    }
     if (control.fore)
         s.color = control.fore;
     if (control.back)
@@ -31,8 +36,6 @@ function makeControl(record, control, index) {
         element.style.textAlign = control.align;
         if (control.selectable)
             element.classList.add("selectable");
-        else
-            element.addEventListener("mousedown", (e) => e.preventDefault());  // labels never take the focus
         if (control.covered)
             element.setAttribute("aria-hidden", "true");
         break;
@@ -40,6 +43,7 @@ function makeControl(record, control, index) {
         element = document.createElement("input");
         element.type = "text";
         element.className = "textbox";
+        element.name = control.name;  // what autofill and a browser's checks go by
         element.autocomplete = "off";
         element.spellcheck = false;
         element.value = control.text;
@@ -89,6 +93,15 @@ function makePicture(control) {
     box.append(image);
     return box;
 }
+
+// Labels never take the focus, so a press on one leaves it where it was:
+// a pointer press held back has no mouse press after it, nor its change of
+// focus. A mouse handler, on a label or on any element around one, would
+// make it "clickable" to a screen reader.
+document.addEventListener("pointerdown", (event) => {
+    if (event.target instanceof Element && event.target.closest(".label:not(.selectable)"))
+        event.preventDefault();
+});
 
 function picture(file) {
     return (globalThis.KeldoraPictures && KeldoraPictures[file]) || file;

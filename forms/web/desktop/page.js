@@ -14,25 +14,41 @@ function prefersDark() {
     return darkQuery.matches;
 }
 
-// Once the last window has closed, the page offers to start the program again.
+// Once the last window has closed, the page offers to start the program
+// again. The focused control went with its window: the note is said, and
+// the focus goes to its button.
 function ended() {
     document.title = "Keldora";
     endedNote.hidden = false;
+    announce(endedText.textContent);
     restart.focus({preventScroll: true});
 }
 
-// The program's runtime has stopped, and takes no event any more: the page
-// says so, and nothing on it answers until it is loaded again.
-function stopped() {
+// The program's runtime has stopped, or could not start, and takes no event
+// any more: the page says so, and nothing on it answers until it is loaded
+// again.
+function stopped(text = "Keldora stopped; reload the page.") {
     desktop.inert = true;
     endedNote.hidden = true;
     overlay.hidden = true;
+    stoppedNote.textContent = text;
     stoppedNote.hidden = false;
 }
 
+// The button keeps the focus until the new main window takes it, and the
+// note goes a frame after that: a screen reader told of the focused
+// button's removal first takes the new focus for known, and says nothing.
+let restarting = false;
 restart.addEventListener("click", () => {
-    endedNote.hidden = true;
-    send("keldora_restart");
+    if (restarting)
+        return;
+    restarting = true;
+    send("keldora_restart")
+        .then(() => new Promise((shown) => requestAnimationFrame(() => requestAnimationFrame(shown))))
+        .then(() => {
+            endedNote.hidden = true;
+            restarting = false;
+        });
 });
 
 // The page is the desktop, drawn at its own size: a window that fits the

@@ -10,7 +10,8 @@
 // open window, with .titlebar (.caption, button.close) and .client, whose
 // children carry data-control="<name>". The active window has the class
 // "active". A message box is .msgbox[role=dialog]; announcements for
-// screen readers go to #announcements, one child each; #ended shows once the
+// screen readers go to #announcements, one child each, those of the last
+// event only; #ended shows once the
 // last window has closed, #stopped if the program's runtime has stopped.
 // <html data-ready="true"> once the program runs.
 
@@ -18,6 +19,7 @@ const desktop = document.getElementById("desktop");
 const announcements = document.getElementById("announcements");
 const endedNote = document.getElementById("ended");
 const restart = document.getElementById("restart");
+const endedText = document.getElementById("ended-text");
 const overlay = document.getElementById("overlay");
 const stoppedNote = document.getElementById("stopped");
 const windows = new Map();  // id -> window record
@@ -38,16 +40,16 @@ function send(name, ...args) {
 }
 
 // What the handler wrote is said once it has returned, in the order it
-// was written: after the last message box, never over it.
+// was written: after the last message box, never over it. What was said
+// for an earlier event goes, so that the region is no history to read or
+// copy: a removal is not spoken.
 function flushAnnouncements() {
-    for (const text of pending) {
+    announcements.replaceChildren(...pending.map((text) => {
         const entry = document.createElement("p");
         entry.textContent = text;
-        announcements.append(entry);
-    }
+        return entry;
+    }));
     pending = [];
-    while (announcements.childElementCount > 12)
-        announcements.firstElementChild.remove();
 }
 
 function announce(text) {

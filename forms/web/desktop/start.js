@@ -11,14 +11,14 @@ var Module = {
             document.fonts.load('11px "Liberation Sans"'),
             document.fonts.load('bold 11px "Liberation Sans"'),
             document.fonts.load('bold 12px "DejaVu Sans"'),
-        ]).finally(() => Module.removeRunDependency("faces"));
+        ]).catch(() => {}).then(() => Module.removeRunDependency("faces"));  // a face missing is no failure
     }],
     // The served page names its wasm by its contents (KeldoraFiles); the
     // single file carries it inside.
     locateFile: (path, directory) =>
         directory + (path === "keldora.wasm" && globalThis.KeldoraFiles?.wasm || path),
     onRuntimeInitialized: () => KeldoraDesktop.start(Module),
-    onAbort: () => KeldoraDesktop.stopped(),
+    onAbort: () => (startingUp() ? couldNotStart("keldora.wasm") : KeldoraDesktop.stopped()),
     postRun: [() => {
         document.documentElement.dataset.ready = "true";
         performance.mark("keldora-ready");
@@ -36,3 +36,33 @@ if (globalThis.KeldoraFiles?.worker && "serviceWorker" in navigator && location.
         navigator.serviceWorker.register(KeldoraFiles.worker, {updateViaCache: "none"}).catch(() => {});
     }, {once: true});
 }
+
+// Until the program runs, a failure to start says what happened and what to
+// do, where the page would stay an empty desktop: a file that did not load
+// (keldora.js, keldora.wasm), or a page opened from disk in a browser that
+// loads no file beside it there.
+function startingUp() {
+    return document.documentElement.dataset.ready !== "true";
+}
+
+function couldNotStart(file) {
+    if (!startingUp())
+        return;
+    KeldoraDesktop.stopped(location.protocol === "file:"
+        ? "Keldora could not start: this browser does not load the files of a page opened from disk. Open keldora.html instead."
+        : `Keldora could not start: ${file} did not load. Reload the page; if it still does not start, open keldora.html instead.`);
+}
+
+// Once the page has loaded, every script has run: without the glue's, the
+// runtime never starts.
+window.addEventListener("load", () => {
+    if (typeof Module.ccall !== "function")
+        couldNotStart("keldora.js");
+});
+// The runtime's fetch of its wasm, refused, fails where nothing handles it.
+window.addEventListener("unhandledrejection", () => couldNotStart("keldora.wasm"));
+// Opened from disk, Chromium loads no file beside the page, and its refusal
+// reaches no handler of the page's: the page asks for its wasm itself. The
+// single file carries everything inside it.
+if (location.protocol === "file:" && !globalThis.KeldoraPictures)
+    fetch(globalThis.KeldoraFiles?.wasm ?? "keldora.wasm").then((response) => response.body?.cancel(), () => couldNotStart("keldora.wasm"));

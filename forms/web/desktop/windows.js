@@ -26,6 +26,9 @@ function openWindow(description) {
     close.className = "close";
     close.tabIndex = -1;
     close.setAttribute("aria-label", "Close");
+    // The mouse's way to close, as on the desktop; a screen reader closes a
+    // window by its own buttons, and would meet a second "Close" here.
+    close.setAttribute("aria-hidden", "true");
     close.textContent = "\u00d7";
     titlebar.append(caption, close);
 
@@ -234,7 +237,13 @@ function activate(record) {
         other.frame.classList.toggle("active", other === record);
     record.z = ++stacking;
     record.frame.style.zIndex = String(record.z);
-    document.title = record.description.caption;
+    document.title = windowTitle(record.description.caption);
+}
+
+// The tab's title: the active window's caption, and the program's name
+// where the caption does not say it.
+function windowTitle(caption) {
+    return caption.includes("Keldora") ? caption : `${caption} - Keldora`;
 }
 
 // The frame around a client area, as page.css draws it: a 1 px border,

@@ -1,0 +1,132 @@
+// What a screen reader's user meets beyond the windows' own roles and names:
+// the ended screen and the window after a restart, labels that are no
+// clickable things, announcements that are no history in the page, one
+// Close per window, and fields a browser can tell apart.
+import assert from "node:assert/strict";
+import {after, before, describe, test} from "node:test";
+
+import {accessibleOf} from "./lib/axe.mjs";
+import {engines, launch} from "./lib/browsers.mjs";
+import * as k from "./lib/keldora.mjs";
+import {serve} from "./lib/server.mjs";
+import {kAbout, kMain, pageDir} from "./lib/tables.mjs";
+
+// Every announcement as it is added, and every move of the focus, from
+// before the page's first script.
+async function listen(page) {
+    await page.evaluateOnNewDocument(() => {
+        window.keldoraHeard = [];
+        window.keldoraFocus = [];
+        document.addEventListener("DOMContentLoaded", () => {
+            new MutationObserver((changes) => {
+                for (const change of changes)
+                    for (const node of change.addedNodes)
+                        window.keldoraHeard.push(node.textContent);
+            }).observe(document.getElementById("announcements"), {childList: true});
+        });
+        const name = (e) => (e ? e.dataset?.control || e.id || e.tagName : "nothing");
+        document.addEventListener("focusout", (e) => window.keldoraFocus.push(`${name(e.target)} -> ${name(e.relatedTarget)}`), true);
+    });
+}
+
+for (const engine of engines) {
+    describe(engine, () => {
+        let browser, server, page, url;
+        before(async () => {
+            [browser, server] = await Promise.all([launch(engine), serve(pageDir())]);
+            url = `${server.origin}/index.html`;
+            page = await k.openKeldora(browser, url, {beforeLoad: listen});
+        });
+        after(async () => {
+            await browser?.close();
+            await server?.close();
+        });
+
+        test("Exit: the ended note is said and Start again has the focus; the new window takes it from there",
+             async () => {
+            await k.reload(page, url);
+            await page.evaluate(() => { window.keldoraHeard = []; });
+            await k.tabTo(page, kMain, "Command5");
+            await page.evaluate(() => { window.keldoraFocus = []; });
+            await k.press(page, "Enter");
+            await k.settle(page);
+            assert.equal(await page.evaluate(() => document.activeElement?.id), "restart");
+            assert.deepEqual(await page.evaluate(() => window.keldoraHeard), ["Keldora has ended."]);
+            assert.equal(await page.title(), "Keldora");
+
+            await page.evaluate(() => { window.keldoraFocus = []; });
+            await k.press(page, "Enter");
+            await page.waitForFunction(() => document.getElementById("ended").hidden);
+            assert.equal(await k.focusedControl(page), `${kMain}.Txt_i`);
+            // The focus goes from the button to the field, never to the page between.
+            assert.deepEqual(await page.evaluate(() => window.keldoraFocus), ["restart -> Txt_i"]);
+            assert.deepEqual(await k.openWindows(page), [kMain]);
+        });
+
+        test("a press on a label leaves the focus in its field, and no label listens for the mouse", async () => {
+            await k.reload(page, url);
+            await k.typeInto(page, kMain, "Txt_i", "12");
+            for (const label of ["Label1", "Label7", "Label3"]) {
+                await (await k.control(page, kMain, label)).click();
+                assert.equal(await k.focusedControl(page), `${kMain}.Txt_i`, label);
+            }
+            if (engine !== "chromium")
+                return;
+            // Chromium makes an element with a mouse handler, or inside one, a
+            // "clickable" thing for screen readers: none may be on a label or
+            // around it, up to the window object.
+            const session = await page.createCDPSession();
+            const {result} = await session.send("Runtime.evaluate", {expression:
+                `[...document.querySelectorAll("#desktop .label")].flatMap((l) => { const up = [];
+                  for (let e = l; e; e = e.parentNode) up.push(e); return up; }).concat([window])
+                  .filter((e, i, all) => all.indexOf(e) === i)`});
+            const {result: items} = await session.send("Runtime.getProperties", {objectId: result.objectId, ownProperties: true});
+            const mouse = [];
+            for (const item of items.filter((p) => /^\d+$/.test(p.name))) {
+                const {listeners} = await session.send("DOMDebugger.getEventListeners", {objectId: item.value.objectId});
+                for (const l of listeners.filter((l) => ["click", "mousedown", "mouseup"].includes(l.type)))
+                    mouse.push(`${item.value.description}: ${l.type}`);
+            }
+            assert.deepEqual(mouse, []);
+        });
+
+        test("the announcements region holds what the last event said, nothing older; a copy of the page leaves it out",
+             async () => {
+            await k.reload(page, url);
+            const region = () => page.$eval("#announcements", (e) => [...e.children].map((c) => c.textContent));
+            await k.pick(page, kMain, "Combo1", "Copper");
+            await k.typeInto(page, kMain, "Txt_i", "1");
+            await k.typeInto(page, kMain, "Txt_a", "1");
+            await k.click(page, kMain, "Command1");
+            assert.deepEqual(await region(), ["7.37898465171192E-05 meters per second",
+                                              "73.7898465171192 micro meters per second"]);
+            await k.click(page, kMain, "Command3");  // says nothing
+            assert.deepEqual(await region(), []);
+
+            await (await k.control(page, kAbout, "Command1")).click();
+            await k.settle(page);
+            await k.tabTo(page, kMain, "Command2");
+            await page.evaluate(() => window.getSelection().removeAllRanges());
+            await k.press(page, "KeyA", ["Control"]);
+            const selected = await page.evaluate(() => window.getSelection().toString());
+            for (const hidden of ["drift-velocity calculator", "Free Electron Density"])
+                assert.equal(selected.includes(hidden), false, `"${hidden}" is in the copy: ${JSON.stringify(selected)}`);
+        });
+
+        test("one Close for a screen reader in each window: the title bar's is the mouse's alone", async () => {
+            await k.reload(page, url);
+            await k.click(page, kMain, "Command3");
+            const closes = (await accessibleOf(page, `${k.windowSelector(kAbout)} button`))
+                .filter((b) => b.shown && b.name === "Close");
+            assert.equal(closes.length, 1);
+            await k.closeBox(page, kAbout);
+            assert.deepEqual(await k.openWindows(page), [kMain], "the title bar's still closes it");
+        });
+
+        test("the text boxes have names a browser's form checks can go by", async () => {
+            await k.reload(page, url);
+            const nameless = await page.$$eval("input, select, textarea", (all) => all.filter((e) => !e.id && !e.name).length);
+            assert.equal(nameless, 0);
+        });
+    });
+}
