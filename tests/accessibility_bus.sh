@@ -9,31 +9,20 @@ if [ "${1:-}" != --inside ]; then
     exec dbus-run-session -- "$0" --inside "$@"
 fi
 shift
-# An X server of its own, on a display number picked at random far above
-# those that xvfb-run -a and the Orca harness count up from, and tried anew
-# where another server has it: servers that scan for a free number side by
-# side (Xvfb -displayfd) can take each other's sockets away.
+# The X server picks a free display itself and says which: tests that run
+# side by side, each with its own server, never race for the same one.
 displayfd=$(mktemp)
-xvfb=
+# -noreset: a server that resets as its last client leaves (the bus
+# launcher's, say) refuses whoever connects in that moment.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$displayfd" 2>/dev/null &
+xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -f "$displayfd"' EXIT
-for _ in $(seq 50); do
-    n=$((500 + RANDOM % 400))
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    : >"$displayfd"
-    # With a number given, -displayfd only tells when the server is ready.
-    Xvfb ":$n" -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displayfd" 2>/dev/null &
-    xvfb=$!
-    for _ in $(seq 400); do
-        kill -0 $xvfb 2>/dev/null && [ ! -s "$displayfd" ] || break
-        sleep 0.05
-    done
+for _ in $(seq 100); do
     [ -s "$displayfd" ] && break
-    kill $xvfb 2>/dev/null
-    wait $xvfb 2>/dev/null
-    xvfb=
+    kill -0 $xvfb 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
+    sleep 0.1
 done
-[ -n "$xvfb" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$n"
+export DISPLAY=":$(head -n1 "$displayfd")"
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=$!
 trap 'kill $launcher 2>/dev/null; wait $launcher 2>/dev/null; kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -f "$displayfd"' EXIT

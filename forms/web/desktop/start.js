@@ -64,5 +64,5 @@ window.addEventListener("unhandledrejection", () => couldNotStart("keldora.wasm"
 // Opened from disk, Chromium loads no file beside the page, and its refusal
 // reaches no handler of the page's: the page asks for its wasm itself. The
 // single file carries everything inside it.
-if (location.protocol === "file:" && !globalThis.KeldoraPictures)
+if (location.protocol === "file:" && globalThis.KeldoraFiles)
     fetch(globalThis.KeldoraFiles?.wasm ?? "keldora.wasm").then((response) => response.body?.cancel(), () => couldNotStart("keldora.wasm"));
