@@ -7,11 +7,12 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
 # Everything the build and the tests need on a fresh Debian 12.
 # The tests also build the core to wasm (emscripten, GoogleTest from its
-# sources, fast_float for reading numbers) and run it under node.
+# sources, fast_float for reading numbers) and run it under node. The page's
+# faces are cut down with fontTools, which writes woff2 through brotli.
 PACKAGES := cmake make g++ pkg-config \
             libgtest-dev libgmock-dev libbenchmark-dev \
             qt6-base-dev libgl-dev qt6-qpa-plugins \
-            fonts-liberation fonts-dejavu-core locales \
+            fonts-liberation fonts-dejavu-core python3-fonttools python3-brotli locales \
             desktop-file-utils appstream dpkg-dev file lintian man-db \
             weston qt6-wayland libweston-10-dev xvfb xauth dbus-daemon at-spi2-core openbox \
             emscripten libfast-float-dev nodejs googletest

@@ -77,8 +77,11 @@ for (const file of offlineFiles.slice(2))
 writeFileSync(join(out, "offline.js"), readFileSync(here("offline.js"), "utf8")
     .replace("@VERSION@", version.digest("hex").slice(0, 16))
     .replace("@FILES@", JSON.stringify(offlineFiles)));
-const preloads = fonts.map(
-    (font) => `<link rel="preload" href="fonts/${basename(font)}" as="font" type="font/ttf" crossorigin>`);
+// The cut faces are what the windows draw with; a whole face is fetched only
+// for a character outside its cut, so it is never preloaded.
+const cutFaces = fonts.filter((font) => font.endsWith(".woff2"));
+const preloads = cutFaces.map(
+    (font) => `<link rel="preload" href="fonts/${basename(font)}" as="font" type="font/woff2" crossorigin>`);
 writeFileSync(join(out, "index.html"), fill({
     CSP: served,
     HEAD: [
@@ -94,7 +97,8 @@ writeFileSync(join(out, "index.html"), fill({
 // One file: the faces, the pictures and the wasm travel inside it.
 let inlineCss = css;
 for (const font of fonts)
-    inlineCss = inlineCss.replaceAll(`url("fonts/${basename(font)}")`, `url("${dataUri(font, "font/ttf")}")`);
+    inlineCss = inlineCss.replaceAll(`url("fonts/${basename(font)}")`,
+                                     `url("${dataUri(font, font.endsWith(".woff2") ? "font/woff2" : "font/ttf")}")`);
 const pictureTable = Object.fromEntries(
     pictures.map((p) => [basename(p), dataUri(p, "image/png")]));
 const scripts = [

@@ -8,9 +8,9 @@ var Module = {
     preRun: [() => {
         Module.addRunDependency("faces");
         Promise.all([
-            document.fonts.load('11px "Liberation Sans"'),
-            document.fonts.load('bold 11px "Liberation Sans"'),
-            document.fonts.load('bold 12px "DejaVu Sans"'),
+            document.fonts.load('11px "Keldora Sans"'),
+            document.fonts.load('bold 11px "Keldora Sans"'),
+            document.fonts.load('bold 12px "Keldora Wide"'),
         ]).finally(() => Module.removeRunDependency("faces"));
     }],
     onRuntimeInitialized: () => KeldoraDesktop.start(Module),
