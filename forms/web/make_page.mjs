@@ -78,9 +78,12 @@ writeFileSync(join(out, "offline.js"), readFileSync(here("offline.js"), "utf8")
     .replace("@VERSION@", version.digest("hex").slice(0, 16))
     .replace("@FILES@", JSON.stringify(offlineFiles)));
 // The cut faces are what the windows draw with; a whole face is fetched only
-// for a character outside its cut, so it is never preloaded.
-const cutFaces = fonts.filter((font) => font.endsWith(".woff2"));
-const preloads = cutFaces.map(
+// for a character outside its cut, so it is never preloaded. Nor is the face
+// of the About window alone: the page fetches it once the program runs
+// (start.js), off the first paint's way.
+const laterFaces = ["KeldoraWide-Bold.woff2"];
+const firstFaces = fonts.filter((font) => font.endsWith(".woff2") && !laterFaces.includes(basename(font)));
+const preloads = firstFaces.map(
     (font) => `<link rel="preload" href="fonts/${basename(font)}" as="font" type="font/woff2" crossorigin>`);
 writeFileSync(join(out, "index.html"), fill({
     CSP: served,

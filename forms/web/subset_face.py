@@ -3,16 +3,35 @@
 # only under a name that is not theirs. The copyright and licence records of
 # the face stay as they are.
 #
-# python3 subset_face.py SOURCE.ttf OUT.woff2 FAMILY STYLE UNICODES
-# UNICODES as fontTools reads them: "0-ff", "20-7e,a0".
+# python3 subset_face.py PAGE.css SOURCE.ttf OUT.woff2
+# The page's style sheet says, in the @font-face rule that names OUT, which
+# characters the cut holds and under what family and weight, so that the cut
+# and the page never disagree.
 
 import logging
+import os
+import re
 import sys
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
-source, out, family, style, unicodes = sys.argv[1:]
+css_file, source, out = sys.argv[1:]
+
+
+def rule_of(css, url):
+    for rule in re.findall(r"@font-face\s*{([^}]*)}", css):
+        if f'url("{url}")' in rule:
+            descriptors = dict(re.findall(r"([\w-]+)\s*:\s*([^;]+);", rule))
+            return descriptors
+    sys.exit(f"{css_file} has no @font-face for {url}")
+
+
+with open(css_file, encoding="utf-8") as f:
+    rule = rule_of(f.read(), f"fonts/{os.path.basename(out)}")
+family = rule["font-family"].strip().strip('"')
+style = {"400": "Regular", "700": "Bold"}[rule.get("font-weight", "400").strip()]
+unicodes = re.sub(r"\s", "", rule["unicode-range"])
 
 options = subset.Options()
 options.flavor = "woff2"

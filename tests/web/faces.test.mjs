@@ -1,12 +1,14 @@
 // The page draws every text of its windows in its cut faces; a whole face is
 // fetched only when a character outside the cut appears, and then draws it.
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
 import {after, before, describe, test} from "node:test";
 
 import {engines, launch} from "./lib/browsers.mjs";
 import * as k from "./lib/keldora.mjs";
 import {serve} from "./lib/server.mjs";
-import {kAbout, kFormula, kMain, pageDir} from "./lib/tables.mjs";
+import {kAbout, kFormula, kMain, pageDir, sourceRoot} from "./lib/tables.mjs";
 
 const kCutFaces = ["/fonts/KeldoraSans-Regular.woff2", "/fonts/KeldoraSans-Bold.woff2",
                    "/fonts/KeldoraWide-Bold.woff2"];
@@ -26,6 +28,33 @@ const familiesShown = (page) => page.evaluate(() => [...document.querySelectorAl
     .filter((e) => e.matches("input, textarea") ||
                    [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim()))
     .map((e) => getComputedStyle(e).fontFamily.split(",")[0].trim().replace(/^["']|["']$/g, "")));
+
+// Each face is its cut and its whole face, whose ranges split every character
+// between them: a gap would draw in another face, an overlap fetch the whole.
+test("each face's cut and whole face share the characters out between them", () => {
+    const css = fs.readFileSync(path.join(sourceRoot, "forms/web/page.css"), "utf8");
+    const faces = new Map();
+    for (const [, rule] of css.matchAll(/@font-face\s*{([^}]*)}/g)) {
+        const key = `${/font-family:\s*"([^"]+)"/.exec(rule)[1]} ${/font-weight:\s*(\d+)/.exec(rule)[1]}`;
+        const ranges = /unicode-range:\s*([^;]+);/.exec(rule)[1].split(",").map((r) => {
+            const [from, to = from] = r.trim().replace(/^U\+/i, "").split("-").map((h) => parseInt(h, 16));
+            return [from, to];
+        });
+        const kind = /\.woff2"\)/.test(rule) ? "cut" : "whole";
+        faces.set(key, {...faces.get(key), [kind]: ranges});
+    }
+    assert.deepEqual([...faces.keys()].sort(), ["Keldora Sans 400", "Keldora Sans 700", "Keldora Wide 700"]);
+    for (const [key, {cut, whole}] of faces) {
+        assert.ok(cut && whole, `${key} has a cut and a whole face`);
+        const all = [...cut, ...whole].sort((a, b) => a[0] - b[0]);
+        let next = 0;
+        for (const [from, to] of all) {
+            assert.equal(from, next, `${key}: U+${next.toString(16)} ${from < next ? "in both" : "in neither"}`);
+            next = to + 1;
+        }
+        assert.equal(next, 0x110000, `${key} reaches the last character`);
+    }
+});
 
 for (const engine of engines) {
     describe(engine, () => {

@@ -12,7 +12,7 @@
 // "active". A message box is .msgbox[role=alertdialog]; announcements for
 // screen readers go to #announcements, one child each; #ended shows once the
 // last window has closed, #stopped if the program's runtime has stopped.
-// <html data-ready="true"> once the program runs.
+// <html data-ready="true"> once the program runs and every face is in.
 
 const desktop = document.getElementById("desktop");
 const announcements = document.getElementById("announcements");
