@@ -145,9 +145,12 @@ web: deps $(BUILD)/CMakeCache.txt
 web-run: web
 	node forms/web/serve.mjs $(BUILD)/web $(WEB_PORT)
 
-# Cold loads of the page against a floor page without the program, in
-# Debian's chromium, and the bytes of every file.
+# Cold first visits of the page on slow networks, against two floor pages
+# without the program, in Debian's chromium, served over HTTP/2 and brotli as
+# a static host serves them; openssl makes the bench's throwaway certificate.
+BENCH_WEB_PACKAGES := openssl
 bench-web: web web-test-deps
+	$(call install-missing,$(BENCH_WEB_PACKAGES))
 	node bench/web_load_bench.mjs $(BUILD)/web
 
 # --- the browser tests ------------------------------------------------------
