@@ -130,18 +130,19 @@ const browser = await puppeteer.launch({
         weight: /font-weight:\s*(\d+)/.exec(rule)?.[1] ?? "400",
         url: /url\("([^"]+\.woff2)"\)/.exec(rule)?.[1],
     })).filter((f) => f.url && mainFaces.includes(`${f.family} ${f.weight}`));
+    // In the head, so that Solve answers from the moment it is drawn, while
+    // the rest of the page may still be on its way.
+    const floorScript = `document.addEventListener("click", (e) => {
+        if (e.target.closest('.window[data-form="Frm_ChargeVelocity"] [data-control="Command1"]'))
+            document.querySelector('[data-control="Lbl_e"]').textContent = "OOOps..A Mistake !";
+    });`;
     const floor = (stylesheet, preloads) => html
         .replace(/<meta http-equiv="Content-Security-Policy"[^>]*>/, "")
         .replace(/href="page\.css"/, `href="${stylesheet}"`)
-        .replace("</head>", `${preloads.map((url) => `<link rel="preload" href="${url}" as="font" type="font/woff2" crossorigin>`).join("")}</head>`)
-        .replace("</body>", '<script src="floor.js"></script></body>');
+        .replace("</head>", `<script>${floorScript}</script>${preloads.map((url) => `<link rel="preload" href="${url}" as="font" type="font/woff2" crossorigin>`).join("")}</head>`);
     addFile("/floor-system.css", Buffer.from(css.replace(/@font-face\s*{[^}]*}/g, "")));
     addFile("/floor-system.html", Buffer.from(floor("floor-system.css", [])));
     addFile("/floor-faces.html", Buffer.from(floor("page.css", facesOf.map((f) => f.url))));
-    addFile("/floor.js", Buffer.from(`document.querySelector('.window[data-form="Frm_ChargeVelocity"] [data-control="Command1"]')
-    .addEventListener("click", () => {
-        document.querySelector('[data-control="Lbl_e"]').textContent = "OOOps..A Mistake !";
-    });`));
 }
 
 // In every page, before its own scripts: the moment the main window is
@@ -152,8 +153,9 @@ const watch = () => {
     const ownText = (e) => (e.matches("input, textarea") ? e.value
         : [...e.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.textContent).join(""));
     const complete = () => {
+        // A static window is there once it is parsed to its end.
         const form = main();
-        if (!form?.querySelector('[data-control="Command1"]'))
+        if (document.readyState === "loading" || !form?.querySelector('[data-control="Command1"]'))
             return false;
         for (const image of form.querySelectorAll("img"))
             if (!image.complete || !image.naturalWidth)
@@ -218,7 +220,14 @@ async function load(url, network) {
     });
     await page.evaluateOnNewDocument(watch);
     await page.goto(url, {waitUntil: "domcontentloaded"});
-    await shown;
+    // A watchdog for a load that never answers, not a measure.
+    let watchdog;
+    const hung = new Promise((resolve) => { watchdog = setTimeout(resolve, 120_000, "hung"); });
+    if (await Promise.race([shown, hung]) === "hung") {
+        const state = await page.evaluate(() => JSON.stringify(window.keldoraBench)).catch((e) => String(e));
+        throw new Error(`${url} on ${network.name}: no answer to the press in two minutes: ${state}`);
+    }
+    clearTimeout(watchdog);
     // What the page fetched by each moment, as a host sends it.
     const fetched = await page.evaluate(() => {
         const by = (moment) => [location.pathname, ...performance.getEntriesByType("resource")

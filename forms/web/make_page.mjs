@@ -3,8 +3,9 @@
 // file with everything inside, that works opened from disk.
 //
 // node make_page.mjs OUT SOURCE GLUE WASM SINGLE_GLUE FONT... -- PICTURE... -- NOTICE...
-// A notice is NAME=FILE: a licence text shipped beside the page as NAME, and
-// inside the single file as a comment.
+// A font is a cut face (.woff2) or a whole face (.ttf). A notice is NAME=FILE:
+// a licence text shipped beside the page as NAME, and inside the single file
+// as a comment.
 
 import {createHash} from "node:crypto";
 import {copyFileSync, mkdirSync, readFileSync, writeFileSync} from "node:fs";
