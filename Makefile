@@ -7,13 +7,15 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
 # Everything the build and the tests need on a fresh Debian 12.
 # The tests also build the core to wasm (emscripten, GoogleTest from its
-# sources, fast_float for reading numbers) and run it under node. The second
-# Liberation Sans and the desktop themes are there so that every run shows the
-# window tests draw alike on a desktop that has them (tests/users_desktop.sh).
+# sources, fast_float for reading numbers) and run it under node. The page's
+# faces are cut down with fontTools, which writes woff2 through brotli. The
+# second Liberation Sans and the desktop themes are there so that every run
+# shows the window tests draw alike on a desktop that has them
+# (tests/users_desktop.sh).
 PACKAGES := cmake make g++ pkg-config \
             libgtest-dev libgmock-dev libbenchmark-dev \
             qt6-base-dev libgl-dev qt6-qpa-plugins \
-            fonts-liberation fonts-dejavu-core locales \
+            fonts-liberation fonts-dejavu-core python3-fonttools python3-brotli locales \
             fonts-liberation2 qt6ct qt6-gtk-platformtheme gnome-themes-extra \
             desktop-file-utils appstream dpkg-dev file lintian man-db \
             weston qt6-wayland libweston-10-dev xvfb xauth dbus-daemon at-spi2-core openbox \
@@ -147,9 +149,12 @@ web: deps $(BUILD)/CMakeCache.txt
 web-run: web
 	node forms/web/serve.mjs $(BUILD)/web $(WEB_PORT)
 
-# Cold loads of the page against a floor page without the program, in
-# Debian's chromium, and the bytes of every file.
+# Cold first visits of the page on slow networks, against two floor pages
+# without the program, in Debian's chromium, served over HTTP/2 and brotli as
+# a static host serves them; openssl makes the bench's throwaway certificate.
+BENCH_WEB_PACKAGES := openssl
 bench-web: web web-test-deps
+	$(call install-missing,$(BENCH_WEB_PACKAGES))
 	node bench/web_load_bench.mjs $(BUILD)/web
 
 # --- the browser tests ------------------------------------------------------

@@ -1,89 +1,244 @@
-// How fast the page loads, against a floor page: the same elements, style and
-// faces as the main window, saved as static HTML, without the program. Each
-// run is a cold load (a fresh browser context, nothing cached), the two pages
-// alternating so that both see the same machine. Prints the median time to
-// the first paint and to a page whose Solve works, their ratios, and the
-// bytes of every file the page is made of, raw and gzipped.
+// How fast a first visit to the page is, on slow networks, against two floors:
+// static pages of the main window's own elements without the program, one in
+// the system's fonts and one in the page's cut faces. The page is served as a
+// static host serves it: HTTP/2 over TLS (a throwaway certificate), each
+// response compressed ahead of time with brotli at its best quality. Each
+// load is cold (a browser context of its own, nothing cached) with the
+// network and the CPU slowed down; the three pages alternate, so that all
+// see the same machine. Per network, prints the medians of the moment the
+// main window is complete (every text in its face, every picture in) and of
+// the moment a real press of Solve, made then, shows its result; their
+// ratios to both floors; and the bytes the page fetched till then.
 //
 // node bench/web_load_bench.mjs PAGE_DIR [RUNS]
 
+import {execFileSync} from "node:child_process";
 import {createRequire} from "node:module";
-import {createServer} from "node:http";
-import {readFileSync, readdirSync, statSync, writeFileSync, mkdtempSync} from "node:fs";
+import {createSecureServer} from "node:http2";
+import {mkdtempSync, readFileSync, readdirSync, rmSync, statSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {extname, join, relative} from "node:path";
-import {gzipSync} from "node:zlib";
+import {brotliCompressSync, constants as zlib} from "node:zlib";
 
 const require = createRequire(new URL("../tests/web/package.json", import.meta.url));
 const puppeteer = require("puppeteer-core");
 
 const [root, runsText = "15"] = process.argv.slice(2);
 const runs = Number(runsText);
+if (!root || !(runs > 0)) {
+    console.error("usage: node bench/web_load_bench.mjs PAGE_DIR [RUNS]");
+    process.exit(2);
+}
+
+const networks = [
+    {name: "slow 4G", down: 9e6, up: 1.5e6, roundTrip: 150},
+    {name: "3G", down: 1.6e6, up: 0.75e6, roundTrip: 300},
+];
+const cpuSlowdown = 4;
+
 const types = {
-    ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
-    ".png": "image/png", ".ttf": "font/ttf", ".txt": "text/plain",
+    ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
+    ".wasm": "application/wasm", ".png": "image/png", ".ttf": "font/ttf", ".woff2": "font/woff2",
+    ".txt": "text/plain; charset=utf-8", ".json": "application/json",
+};
+// What a host compresses: text and wasm; pictures and woff2 are compressed already.
+const compressible = new Set([".html", ".js", ".css", ".wasm", ".ttf", ".txt", ".json"]);
+
+// Every response, as a host that compresses ahead of time keeps it.
+const files = new Map();
+function addFile(path, body) {
+    const ext = extname(path);
+    const br = compressible.has(ext)
+        ? brotliCompressSync(body, {params: {[zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: body.length}})
+        : null;
+    files.set(path, {body, br, type: types[ext] ?? "application/octet-stream"});
+}
+const walk = (dir) => readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    return statSync(path).isDirectory() ? walk(path) : [path];
+});
+for (const file of walk(root))
+    addFile(`/${relative(root, file)}`, readFileSync(file));
+const sentSize = (path) => {
+    const file = files.get(path);
+    return file ? (file.br ?? file.body).length : 0;
 };
 
-const floorDir = mkdtempSync(join(tmpdir(), "keldora-floor-"));
-const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-    // The floor's own two files; everything else from the page's folder.
-    const floorFile = path.startsWith("/floor/") ? path.slice(7) : null;
-    const file = floorFile ?? (path.slice(1) || "index.html");
-    const dir = floorFile === "index.html" || floorFile === "floor.js" ? floorDir : root;
-    try {
-        const body = readFileSync(join(dir, file));
-        response.writeHead(200, {"Content-Type": types[extname(file)] ?? "application/octet-stream"});
-        response.end(body);
-    } catch {
+// A throwaway certificate: browsers speak HTTP/2 over TLS only.
+const keys = mkdtempSync(join(tmpdir(), "keldora-bench-"));
+execFileSync("openssl", ["req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                         "-days", "1", "-subj", "/CN=127.0.0.1", "-keyout", join(keys, "key.pem"),
+                         "-out", join(keys, "cert.pem")], {stdio: "ignore"});
+const server = createSecureServer({key: readFileSync(join(keys, "key.pem")), cert: readFileSync(join(keys, "cert.pem"))},
+                                  (request, response) => {
+    let path = decodeURIComponent(new URL(request.url, "https://localhost").pathname);
+    if (path.endsWith("/"))
+        path += "index.html";
+    const file = files.get(path);
+    if (!file) {
         response.writeHead(404).end();
+        return;
     }
+    const brotli = file.br && /\bbr\b/.test(request.headers["accept-encoding"] ?? "");
+    const body = brotli ? file.br : file.body;
+    response.writeHead(200, {
+        "content-type": file.type,
+        "content-length": body.length,
+        ...(brotli ? {"content-encoding": "br"} : {}),
+        "cache-control": "no-cache",
+    });
+    response.end(body);
 });
+rmSync(keys, {recursive: true, force: true});
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const base = `http://127.0.0.1:${server.address().port}`;
+const base = `https://127.0.0.1:${server.address().port}`;
 
 const asRoot = process.getuid?.() === 0;
 const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
     headless: true,
-    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync", ...(asRoot ? ["--no-sandbox"] : [])],
+    acceptInsecureCerts: true,
+    // The certificate is the bench's own, made above: for this browser only.
+    args: ["--ignore-certificate-errors", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync",
+           ...(asRoot ? ["--no-sandbox"] : [])],
 });
 
-// The floor: the running page's main window as static HTML, its scripts
-// dropped; it marks the moment its faces and pictures are all in.
+// The floors: the running page's main window as static HTML, its scripts and
+// preloads dropped. Its Solve has a handler that answers at once, so that the
+// floor costs only what a static page costs.
 {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.goto(`${base}/index.html`);
     await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
-    let html = await page.evaluate(() => {
-        document.querySelectorAll("script").forEach((s) => s.remove());
+    const {html, mainFaces} = await page.evaluate(() => {
+        document.querySelectorAll("script, link[rel=preload]").forEach((e) => e.remove());
         document.documentElement.removeAttribute("data-ready");
-        return "<!DOCTYPE html>\n" + document.documentElement.outerHTML;
+        const main = document.querySelector('.window[data-form="Frm_ChargeVelocity"]');
+        const faces = new Set([...main.querySelectorAll("*")].map((e) => {
+            const s = getComputedStyle(e);
+            return `${s.fontFamily.split(",")[0].trim().replace(/^["']|["']$/g, "")} ${s.fontWeight}`;
+        }));
+        return {html: "<!DOCTYPE html>\n" + document.documentElement.outerHTML, mainFaces: [...faces]};
     });
-    html = html.replace(/<meta http-equiv="Content-Security-Policy"[^>]*>/, "")
-               .replace("</body>", "<script src=\"floor.js\"></script></body>");
-    writeFileSync(join(floorDir, "index.html"), html);
-    writeFileSync(join(floorDir, "floor.js"),
-                  "window.addEventListener('load', () => document.fonts.ready.then(() => performance.mark('keldora-ready')));");
     await context.close();
+    const css = files.get("/page.css").body.toString("utf8");
+    // The cut faces (woff2) that the main window draws with.
+    const facesOf = [...css.matchAll(/@font-face\s*{([^}]*)}/g)].map(([, rule]) => ({
+        family: /font-family:\s*"([^"]+)"/.exec(rule)?.[1],
+        weight: /font-weight:\s*(\d+)/.exec(rule)?.[1] ?? "400",
+        url: /url\("([^"]+\.woff2)"\)/.exec(rule)?.[1],
+    })).filter((f) => f.url && mainFaces.includes(`${f.family} ${f.weight}`));
+    // In the head, so that Solve answers from the moment it is drawn, while
+    // the rest of the page may still be on its way.
+    const floorScript = `document.addEventListener("click", (e) => {
+        if (e.target.closest('.window[data-form="Frm_ChargeVelocity"] [data-control="Command1"]'))
+            document.querySelector('[data-control="Lbl_e"]').textContent = "OOOps..A Mistake !";
+    });`;
+    const floor = (stylesheet, preloads) => html
+        .replace(/<meta http-equiv="Content-Security-Policy"[^>]*>/, "")
+        .replace(/href="page\.css"/, `href="${stylesheet}"`)
+        .replace("</head>", `<script>${floorScript}</script>${preloads.map((url) => `<link rel="preload" href="${url}" as="font" type="font/woff2" crossorigin>`).join("")}</head>`);
+    addFile("/floor-system.css", Buffer.from(css.replace(/@font-face\s*{[^}]*}/g, "")));
+    addFile("/floor-system.html", Buffer.from(floor("floor-system.css", [])));
+    addFile("/floor-faces.html", Buffer.from(floor("page.css", facesOf.map((f) => f.url))));
 }
 
-async function load(url) {
+// In every page, before its own scripts: the moment the main window is
+// complete, and the moment the first press shows a result, both taken in the
+// frame in which they are first seen.
+const watch = () => {
+    const main = () => document.querySelector('.window[data-form="Frm_ChargeVelocity"]');
+    const ownText = (e) => (e.matches("input, textarea") ? e.value
+        : [...e.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.textContent).join(""));
+    const complete = () => {
+        // A static window is there once it is parsed to its end.
+        const form = main();
+        if (document.readyState === "loading" || !form?.querySelector('[data-control="Command1"]'))
+            return false;
+        for (const image of form.querySelectorAll("img"))
+            if (!image.complete || !image.naturalWidth)
+                return false;
+        for (const e of form.querySelectorAll("*")) {
+            const text = ownText(e);
+            if (text.trim() && !document.fonts.check(getComputedStyle(e).font, text))
+                return false;
+        }
+        return true;
+    };
+    const answered = () => document.querySelector(".msgbox") ||
+        ["Lbl_e", "Lbl_v", "Lbl_v2", "Lbl_y"].some((n) => main()?.querySelector(`[data-control="${n}"]`)?.textContent.trim());
+    window.keldoraBench = {};
+    addEventListener("pointerdown", () => { window.keldoraBench.pressed ??= performance.now(); }, true);
+    const frame = () => {
+        const seen = window.keldoraBench;
+        if (seen.complete === undefined && complete()) {
+            seen.complete = performance.now();
+            // The bench presses Solve at once, where a person would.
+            const r = main().querySelector('[data-control="Command1"]').getBoundingClientRect();
+            window.keldoraBenchSays(JSON.stringify({complete: true, x: r.left + r.width / 2, y: r.top + r.height / 2}));
+        }
+        if (seen.pressed !== undefined && answered()) {
+            seen.shown = performance.now();
+            window.keldoraBenchSays(JSON.stringify({shown: true}));
+            return;
+        }
+        requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+};
+
+async function load(url, network) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    await page.setCacheEnabled(false);
-    await page.goto(url, {waitUntil: "load"});
-    // Both moments, in whichever order they come: the page may be ready before it first paints.
-    await page.waitForFunction(() => performance.getEntriesByName("keldora-ready").length > 0 &&
-                                     performance.getEntriesByName("first-contentful-paint").length > 0);
-    const times = await page.evaluate(() => ({
-        paint: performance.getEntriesByName("first-contentful-paint")[0].startTime,
-        ready: performance.getEntriesByName("keldora-ready")[0].startTime,
-    }));
+    page.setDefaultTimeout(300_000);  // a watchdog for a hung load, not a measure
+    const cdp = await page.createCDPSession();
+    await cdp.send("Network.enable");
+    await cdp.send("Network.setCacheDisabled", {cacheDisabled: true});
+    await cdp.send("Network.emulateNetworkConditions", {
+        offline: false, latency: network.roundTrip,
+        downloadThroughput: network.down / 8, uploadThroughput: network.up / 8,
+    });
+    await cdp.send("Emulation.setCPUThrottlingRate", {rate: cpuSlowdown});
+    // A person's press, through the browser's input, as soon as the main
+    // window is all there: sent from here the moment the page says so.
+    await cdp.send("Runtime.enable");
+    // Nothing else is asked of the page while it loads, so that the bench
+    // stands in its way no more than a person does.
+    await cdp.send("Runtime.addBinding", {name: "keldoraBenchSays"});
+    const shown = new Promise((resolve) => {
+        cdp.on("Runtime.bindingCalled", async ({name, payload}) => {
+            if (name !== "keldoraBenchSays")
+                return;
+            const said = JSON.parse(payload);
+            if (said.shown)
+                resolve();
+            for (const type of said.complete ? ["mousePressed", "mouseReleased"] : [])
+                await cdp.send("Input.dispatchMouseEvent", {type, x: said.x, y: said.y, button: "left", clickCount: 1});
+        });
+    });
+    await page.evaluateOnNewDocument(watch);
+    await page.goto(url, {waitUntil: "domcontentloaded"});
+    // A watchdog for a load that never answers, not a measure.
+    let watchdog;
+    const hung = new Promise((resolve) => { watchdog = setTimeout(resolve, 120_000, "hung"); });
+    if (await Promise.race([shown, hung]) === "hung") {
+        const state = await page.evaluate(() => JSON.stringify(window.keldoraBench)).catch((e) => String(e));
+        throw new Error(`${url} on ${network.name}: no answer to the press in two minutes: ${state}`);
+    }
+    clearTimeout(watchdog);
+    // What the page fetched by each moment, as a host sends it.
+    const fetched = await page.evaluate(() => {
+        const by = (moment) => [location.pathname, ...performance.getEntriesByType("resource")
+            .filter((e) => e.startTime <= moment).map((e) => new URL(e.name).pathname)];
+        const seen = window.keldoraBench;
+        return {complete: by(seen.complete), shown: by(seen.shown), times: seen};
+    });
     await context.close();
-    return times;
+    const bytes = (paths) => [...new Set(paths)].reduce((sum, p) => sum + sentSize(p), 0);
+    return {complete: fetched.times.complete, solve: fetched.times.shown,
+            bytesComplete: bytes(fetched.complete), bytes: bytes(fetched.shown), fetched: [...new Set(fetched.shown)]};
 }
 
 const median = (values) => {
@@ -91,37 +246,46 @@ const median = (values) => {
     return sorted[Math.floor(sorted.length / 2)];
 };
 
-const page = {paint: [], ready: []};
-const floor = {paint: [], ready: []};
-for (let i = 0; i < runs; ++i) {
-    for (const [into, url] of [[page, `${base}/index.html`], [floor, `${base}/floor/index.html`]]) {
-        const t = await load(url);
-        into.paint.push(t.paint);
-        into.ready.push(t.ready);
+const pages = [
+    {name: "the page", url: `${base}/index.html`},
+    {name: "floor, system fonts", url: `${base}/floor-system.html`},
+    {name: "floor, cut faces", url: `${base}/floor-faces.html`},
+];
+const kb = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
+const ms = (v) => `${v.toFixed(0).padStart(6)} ms`;
+let fetchedByPage = [];
+for (const network of networks) {
+    const seen = pages.map(() => ({complete: [], solve: [], bytesComplete: [], bytes: []}));
+    for (let i = 0; i < runs; ++i) {
+        for (const [n, page] of pages.entries()) {
+            const t = await load(page.url, network);
+            seen[n].complete.push(t.complete);
+            seen[n].solve.push(t.solve);
+            seen[n].bytes.push(t.bytes);
+            seen[n].bytesComplete.push(t.bytesComplete);
+            if (n === 0)
+                fetchedByPage = t.fetched;
+        }
     }
+    console.log(`\n${network.name}: ${network.down / 1e6} Mbit/s down, ${network.up / 1e6} Mbit/s up, ` +
+                `${network.roundTrip} ms round trip, CPU ${cpuSlowdown}x slower; medians of ${runs} cold loads each`);
+    console.log(`${"".padEnd(22)}main window complete   Solve works   bytes by then (brotli 11)`);
+    const m = seen.map((s) => ({complete: median(s.complete), solve: median(s.solve), bytes: median(s.bytes),
+                                bytesComplete: median(s.bytesComplete)}));
+    for (const [n, page] of pages.entries())
+        console.log(`${page.name.padEnd(22)}${ms(m[n].complete).padStart(20)}   ${ms(m[n].solve).padStart(11)}   ${
+            kb(m[n].bytesComplete)}, ${kb(m[n].bytes)}`);
+    for (const n of [1, 2])
+        console.log(`ratio to the ${pages[n].name.replace("floor, ", "floor in ")}: complete ${
+            (m[0].complete / m[n].complete).toFixed(2)}x, Solve works ${(m[0].solve / m[n].solve).toFixed(2)}x`);
 }
 await browser.close();
 server.close();
 
-const ms = (v) => `${v.toFixed(1)} ms`;
-console.log(`cold loads: ${runs} of each, alternating; medians`);
-console.log(`first paint:   page ${ms(median(page.paint))}, floor ${ms(median(floor.paint))}, ratio ${
-    (median(page.paint) / median(floor.paint)).toFixed(2)}`);
-console.log(`Solve works:   page ${ms(median(page.ready))}, floor ${ms(median(floor.ready))}, ratio ${
-    (median(page.ready) / median(floor.ready)).toFixed(2)}`);
-
-console.log("\nfiles            raw bytes   gzipped");
-let program = [0, 0];
-const walk = (dir) => readdirSync(dir).flatMap((name) => {
-    const path = join(dir, name);
-    return statSync(path).isDirectory() ? walk(path) : [path];
-});
+console.log(`\nthe page fetched by the time Solve worked: ${fetchedByPage.join(" ")}`);
+console.log("\nfiles                          raw bytes   brotli 11");
 for (const file of walk(root).sort()) {
-    const raw = readFileSync(file);
-    const gzipped = gzipSync(raw, {level: 9}).length;
-    const name = relative(root, file);
-    console.log(`${name.padEnd(30)} ${String(raw.length).padStart(9)} ${String(gzipped).padStart(9)}`);
-    if (["keldora.js", "keldora.wasm", "desktop.js"].includes(name))
-        program = [program[0] + raw.length, program[1] + gzipped];
+    const path = `/${relative(root, file)}`;
+    const {body, br} = files.get(path);
+    console.log(`${path.slice(1).padEnd(30)} ${String(body.length).padStart(9)} ${String(br ? br.length : "-").padStart(11)}`);
 }
-console.log(`the program (keldora.js, keldora.wasm, desktop.js): ${program[0]} bytes, ${program[1]} gzipped`);

@@ -3,8 +3,9 @@
 // file with everything inside, that works opened from disk.
 //
 // node make_page.mjs OUT SOURCE GLUE WASM SINGLE_GLUE FONT... -- PICTURE... -- NOTICE...
-// A notice is NAME=FILE: a licence text shipped beside the page as NAME, and
-// inside the single file as a comment.
+// A font is a cut face (.woff2) or a whole face (.ttf). A notice is NAME=FILE:
+// a licence text shipped beside the page as NAME, and inside the single file
+// as a comment.
 
 import {createHash} from "node:crypto";
 import {copyFileSync, mkdirSync, readFileSync, writeFileSync} from "node:fs";
@@ -94,8 +95,14 @@ writeFileSync(join(out, "keldora.webmanifest"), JSON.stringify({
     }),
 }));
 writeFileSync(join(out, "offline.js"), readFileSync(here("offline.js"), "utf8"));
-const preloads = fonts.map(
-    (font) => `<link rel="preload" href="fonts/${basename(font)}" as="font" type="font/ttf" crossorigin>`);
+// The cut faces are what the windows draw with; a whole face is fetched only
+// for a character outside its cut, so it is never preloaded. Nor is the face
+// of the About window alone: the page fetches it once the program runs
+// (start.js), off the first paint's way.
+const laterFaces = ["KeldoraWide-Bold.woff2"];
+const firstFaces = fonts.filter((font) => font.endsWith(".woff2") && !laterFaces.includes(basename(font)));
+const preloads = firstFaces.map(
+    (font) => `<link rel="preload" href="fonts/${basename(font)}" as="font" type="font/woff2" crossorigin>`);
 writeFileSync(join(out, "index.html"), fill({
     CSP: served,
     HEAD: [
@@ -115,7 +122,8 @@ stampRelease(out, ["index.html", "keldora.webmanifest", "page.css", "desktop.js"
 // One file: the faces, the pictures and the wasm travel inside it.
 let inlineCss = css;
 for (const font of fonts)
-    inlineCss = inlineCss.replaceAll(`url("fonts/${basename(font)}")`, `url("${dataUri(font, "font/ttf")}")`);
+    inlineCss = inlineCss.replaceAll(`url("fonts/${basename(font)}")`,
+                                     `url("${dataUri(font, font.endsWith(".woff2") ? "font/woff2" : "font/ttf")}")`);
 const pictureTable = Object.fromEntries(
     windowPictures.map((p) => [basename(p), dataUri(p, "image/png")]));
 const scripts = [

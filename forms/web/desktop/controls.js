@@ -2,6 +2,9 @@
 // pictures (the list has a part of its own), styled from their rows, and
 // what the program reads and writes of them.
 
+// The page brings the installed faces under names of its own (page.css).
+const kPageFaces = {"Liberation Sans": "Keldora Sans", "DejaVu Sans": "Keldora Wide"};
+
 function styleControl(element, control) {
     const s = element.style;
     s.left = `${control.left}px`;
@@ -9,7 +12,7 @@ function styleControl(element, control) {
     s.width = `${control.width}px`;
     s.height = `${control.height}px`;
     s.zIndex = String(control.z);
-    s.fontFamily = `"${control.face}"`;
+    s.fontFamily = `"${kPageFaces[control.face] ?? control.face}"`;
     s.fontSize = `${control.px}px`;
     s.lineHeight = `${control.lineHeight}px`;
     s.fontWeight = control.bold ? "700" : "400";

@@ -13,7 +13,7 @@
 // screen readers go to #announcements, one child each, those of the last
 // event only; #ended shows once the
 // last window has closed, #stopped if the program's runtime has stopped.
-// <html data-ready="true"> once the program runs.
+// <html data-ready="true"> once the program runs and every face is in.
 
 const desktop = document.getElementById("desktop");
 const announcements = document.getElementById("announcements");

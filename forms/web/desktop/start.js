@@ -2,15 +2,16 @@
 // may start, and what the page does once the program runs. Outside the
 // desktop's scope, since the glue looks for a global Module.
 
-// The program's runtime starts once the page's faces are loaded, so that
-// every text is laid out in its own face from the first paint.
+// The program's runtime starts once the main window's faces are loaded, so
+// that every text is laid out in its own face from the first paint. The
+// About window's face follows once the program runs; the page counts as
+// ready when that is in too.
 var Module = {
     preRun: [() => {
         Module.addRunDependency("faces");
         Promise.all([
-            document.fonts.load('11px "Liberation Sans"'),
-            document.fonts.load('bold 11px "Liberation Sans"'),
-            document.fonts.load('bold 12px "DejaVu Sans"'),
+            document.fonts.load('11px "Keldora Sans"'),
+            document.fonts.load('bold 11px "Keldora Sans"'),
         ]).catch(() => {}).then(() => Module.removeRunDependency("faces"));  // a face missing is no failure
     }],
     // The served page names its wasm by its contents (KeldoraFiles); the
@@ -20,8 +21,10 @@ var Module = {
     onRuntimeInitialized: () => KeldoraDesktop.start(Module),
     onAbort: () => (startingUp() ? couldNotStart("keldora.wasm") : KeldoraDesktop.stopped()),
     postRun: [() => {
-        document.documentElement.dataset.ready = "true";
-        performance.mark("keldora-ready");
+        document.fonts.load('bold 12px "Keldora Wide"').catch(() => {}).then(() => {
+            document.documentElement.dataset.ready = "true";
+            performance.mark("keldora-ready");
+        });
     }],
 };
 
