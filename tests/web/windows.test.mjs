@@ -14,9 +14,11 @@ const opener = {[kMain]: null, [kAbout]: "Command3", [kFormula]: "Command4"};
 // Line spacing of the faces the page brings, in pixels by text size: each
 // face's ascent, descent and line gap (hhea, 2048 units to the em) each
 // rounded to whole pixels and added up, as the desktop lays out its lines.
+// The page's faces are cut from Liberation Sans and DejaVu Sans, whose
+// metrics they keep.
 const kLineSpacing = {
-    "Liberation Sans": {11: 12, 13: 15, 16: 18, 18: 21, 24: 28, 32: 37},
-    "DejaVu Sans": {12: 14},
+    "Keldora Sans": {11: 12, 13: 15, 16: 18, 18: 21, 24: 28, 32: 37},
+    "Keldora Wide": {12: 14},
 };
 const kindSelector = {
     label: "div.label", textbox: "input", button: "button", picture: "div.picture[role=img]",

@@ -21,6 +21,8 @@ var Module = {
     onRuntimeInitialized: () => KeldoraDesktop.start(Module),
     onAbort: () => (startingUp() ? couldNotStart("keldora.wasm") : KeldoraDesktop.stopped()),
     postRun: [() => {
+        // The program runs: whatever fails from now on is no failure to start.
+        document.documentElement.dataset.running = "true";
         document.fonts.load('bold 12px "Keldora Wide"').catch(() => {}).then(() => {
             document.documentElement.dataset.ready = "true";
             performance.mark("keldora-ready");
@@ -45,7 +47,7 @@ if (globalThis.KeldoraFiles?.worker && "serviceWorker" in navigator && location.
 // (keldora.js, keldora.wasm), or a page opened from disk in a browser that
 // loads no file beside it there.
 function startingUp() {
-    return document.documentElement.dataset.ready !== "true";
+    return document.documentElement.dataset.running !== "true";
 }
 
 function couldNotStart(file) {
