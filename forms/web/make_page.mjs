@@ -116,8 +116,10 @@ writeFileSync(join(out, "index.html"), fill({
     SCRIPTS: `<script src="desktop.js" defer></script>\n<script src="keldora.js" defer></script>`,
 }));
 // Every file the served page uses, each under an address of its contents.
+// The whole faces stay behind offline: the windows draw in the cuts alone.
 stampRelease(out, ["index.html", "keldora.webmanifest", "page.css", "desktop.js", "keldora.js", "keldora.wasm",
-                   ...fonts.map((font) => `fonts/${basename(font)}`), ...pictures.map((p) => basename(p))]);
+                   ...fonts.map((font) => `fonts/${basename(font)}`), ...pictures.map((p) => basename(p))],
+             fonts.filter((font) => !font.endsWith(".woff2")).map((font) => `fonts/${basename(font)}`));
 
 // One file: the faces, the pictures and the wasm travel inside it.
 let inlineCss = css;

@@ -28,8 +28,10 @@ export function filesOfRelease(dir) {
 }
 
 // files: every file the served page uses, by its path inside dir; offline.js
-// and the single file are not among them. Returns the release's version.
-export function stampRelease(dir, files = filesOfRelease(dir)) {
+// and the single file are not among them. onDemand: those of them the keeper
+// leaves to the network, fetched only when the page asks (a whole face, for a
+// character outside its cut). Returns the release's version.
+export function stampRelease(dir, files = filesOfRelease(dir), onDemand = []) {
     const digests = new Map();
     const address = (file) => (known.includes(file) ? file : `${file}?v=${digests.get(file).slice(0, 16)}`);
     const read = (file) => readFileSync(join(dir, file));
@@ -68,13 +70,14 @@ export function stampRelease(dir, files = filesOfRelease(dir)) {
     }
     write("index.html", restamp(read("index.html").toString("utf8"), '(?:href|src)="', '"'));
 
-    const entries = files.map((file) => [address(file), digests.get(file)]);
+    const all = files.map((file) => [address(file), digests.get(file)]);
+    const entries = all.filter(([, ], i) => !onDemand.includes(files[i]));
     const worker = read("offline.js").toString("utf8");
     if (!releaseLine.test(worker))
         throw new Error(`${dir}/offline.js has no place for its release`);
     // The keeper's own code is part of the release: a new keeper never fills,
     // or empties, the cache that the one at work serves from.
-    const version = sha256(JSON.stringify(entries) + worker.replace(releaseLine, "")).slice(0, 16);
+    const version = sha256(JSON.stringify(all) + worker.replace(releaseLine, "")).slice(0, 16);
     writeFileSync(join(dir, "offline.js"),
                   worker.replace(releaseLine, `const release = ${JSON.stringify({version, files: entries})};`));
     return version;
