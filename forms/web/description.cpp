@@ -107,6 +107,13 @@ std::string pictureFile(std::string_view resource)
 
 }  // namespace
 
+std::string jsonText(std::string_view text)
+{
+    std::string out;
+    appendJson(out, text);
+    return out;
+}
+
 std::string describe(int id, const FormDefinition& d)
 {
     const auto& controls = d.controls;

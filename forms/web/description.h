@@ -5,11 +5,15 @@
 // the window's tab order, in one JSON object.
 
 #include <string>
+#include <string_view>
 
 #include "forms/forms.h"
 
 namespace forms {
 
 std::string describe(int id, const FormDefinition& definition);
+
+// A text as a JSON string, quotes included.
+std::string jsonText(std::string_view text);
 
 }  // namespace forms

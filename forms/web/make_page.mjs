@@ -2,11 +2,14 @@
 // with its files beside it, for any static web server, and keldora.html, one
 // file with everything inside, that works opened from disk.
 //
-// node make_page.mjs OUT SOURCE GLUE WASM SINGLE_GLUE FONT... -- PICTURE... -- NOTICE...
+// node make_page.mjs OUT SOURCE GLUE WASM SINGLE_GLUE REHEARSAL FONT... -- PICTURE... -- NOTICE...
+// REHEARSAL is the program built for node, which writes down what it asks
+// of the page as it starts (rehearsal.cpp).
 // A font is a cut face (.woff2) or a whole face (.ttf). A notice is NAME=FILE:
 // a licence text shipped beside the page as NAME, and inside the single file
 // as a comment.
 
+import {execFileSync} from "node:child_process";
 import {createHash} from "node:crypto";
 import {copyFileSync, mkdirSync, readFileSync, writeFileSync} from "node:fs";
 import {basename, join} from "node:path";
@@ -14,7 +17,7 @@ import {Script} from "node:vm";
 
 import {stampRelease} from "./release.mjs";
 
-const [out, source, glue, wasm, singleGlue, ...rest] = process.argv.slice(2);
+const [out, source, glue, wasm, singleGlue, rehearsalProgram, ...rest] = process.argv.slice(2);
 const lists = [[]];
 for (const arg of rest)
     arg === "--" ? lists.push([]) : lists.at(-1).push(arg);
@@ -25,7 +28,7 @@ const css = readFileSync(here("page.css"), "utf8");
 // The page's script, desktop.js, from its parts: one scope, as if one file,
 // in the order in which the parts use one another at load. start.js stands
 // outside, as emscripten's glue reads a global Module.
-const desktopParts = ["program.js", "windows.js", "controls.js", "list.js", "message_box.js", "page.js"];
+const desktopParts = ["program.js", "windows.js", "controls.js", "list.js", "message_box.js", "page.js", "ahead.js"];
 const part = (file) => readFileSync(here(join("desktop", file)), "utf8");
 const desktop = [
     '"use strict";',
@@ -38,6 +41,13 @@ const desktop = [
 ].join("\n");
 // A part that breaks the joined script fails the build, not the page.
 new Script(desktop, {filename: "desktop.js"});
+// The program's calls of the page as it starts, under either colour scheme:
+// the page plays them ahead (desktop/ahead.js).
+const rehearse = (scheme) => execFileSync(process.execPath, [rehearsalProgram, scheme], {encoding: "utf8"})
+    .split("\n").filter((line) => line.trim()).map((line) => JSON.parse(line));
+// "<" escaped, so that no text closes the script element it stands in.
+const rehearsal = `var KeldoraRehearsal = ${
+    JSON.stringify({light: rehearse("light"), dark: rehearse("dark")}).replaceAll("<", "\\u003c")};`;
 const icon = pictures.find((p) => basename(p) === "icon-32-colour.png");
 // icon-192.png, icon-512.png: the installed app's, named in its manifest alone.
 const appIcons = pictures.filter((p) => /^icon-\d+\.png$/.test(basename(p)));
@@ -77,7 +87,8 @@ writeFileSync(join(out, "page.css"), css);
 // Where the served page finds its wasm, its pictures and its keeper:
 // release.mjs fills the table in.
 writeFileSync(join(out, "desktop.js"), desktop.replace(
-    '"use strict";\n', '"use strict";\nvar KeldoraFiles = {};\nvar KeldoraPictures = KeldoraFiles.pictures;\n'));
+    '"use strict";\n',
+    `"use strict";\nvar KeldoraFiles = {};\nvar KeldoraPictures = KeldoraFiles.pictures;\n${rehearsal}\n`));
 // Installed, the page is an app of its own folder: it opens there, and the
 // keeper serves it there offline. Its colours are the window's title bar and face.
 writeFileSync(join(out, "keldora.webmanifest"), JSON.stringify({
@@ -103,6 +114,13 @@ const laterFaces = ["KeldoraWide-Bold.woff2"];
 const firstFaces = fonts.filter((font) => font.endsWith(".woff2") && !laterFaces.includes(basename(font)));
 const preloads = firstFaces.map(
     (font) => `<link rel="preload" href="fonts/${basename(font)}" as="font" type="font/woff2" crossorigin>`);
+// The start-up window's pictures, asked for with its faces, not once the
+// script that draws the window has run.
+for (const [name, description] of JSON.parse(rehearsal.slice(rehearsal.indexOf("{"), -1)).light)
+    for (const control of name === "openWindow" ? description.controls : [])
+        if (control.picture)
+            preloads.push(`<link rel="preload" href="${control.picture}" as="image" imagesrcset="${
+                control.picture} 1x, ${control.picture2x} 2x">`);
 writeFileSync(join(out, "index.html"), fill({
     CSP: served,
     HEAD: [
@@ -129,7 +147,7 @@ for (const font of fonts)
 const pictureTable = Object.fromEntries(
     windowPictures.map((p) => [basename(p), dataUri(p, "image/png")]));
 const scripts = [
-    `var KeldoraPictures = ${JSON.stringify(pictureTable)};`,
+    `var KeldoraPictures = ${JSON.stringify(pictureTable)};\n${rehearsal}`,
     desktop,
     readFileSync(singleGlue, "utf8"),
 ];

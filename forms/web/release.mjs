@@ -68,7 +68,8 @@ export function stampRelease(dir, files = filesOfRelease(dir), onDemand = []) {
             icon.src = address(icon.src.split("?")[0]);
         write("keldora.webmanifest", `${JSON.stringify(manifest, null, 2)}\n`);
     }
-    write("index.html", restamp(read("index.html").toString("utf8"), '(?:href|src)="', '"'));
+    write("index.html", restamp(restamp(read("index.html").toString("utf8"), '(?:href|src)="', '"'),
+                                '(?:imagesrcset="|\\dx, )', '(?= \\dx)'));
 
     const all = files.map((file) => [address(file), digests.get(file)]);
     const entries = all.filter(([, ], i) => !onDemand.includes(files[i]));

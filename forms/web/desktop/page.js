@@ -100,11 +100,6 @@ fit();
 
 function start(module) {
     program = module;
+    programArrived();
     darkQuery.addEventListener("change", () => send("keldora_scheme", darkQuery.matches ? 1 : 0));
 }
-
-// What the program calls (bridge.cpp): the desktop's whole face.
-return {
-    openWindow, showWindow, closeWindow, raiseWindow, setLabel, setColours, setText, text, addEntry, selectEntry,
-    announce, setScheme, prefersDark, messageBox, ended, stopped, start,
-};

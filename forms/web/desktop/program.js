@@ -24,7 +24,9 @@ const overlay = document.getElementById("overlay");
 const stoppedNote = document.getElementById("stopped");
 const windows = new Map();  // id -> window record
 let program = null;
-let events = Promise.resolve();
+// What the user does before the program has loaded waits for it, in order.
+let programArrived;
+let events = new Promise((arrived) => { programArrived = arrived; });
 let pending = [];  // announcements of the running handler
 let stacking = 0;
 

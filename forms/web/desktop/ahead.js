@@ -1,0 +1,43 @@
+// The start-up window before the program has loaded. The build wrote down
+// the calls the program makes of the page as it starts (rehearsal.cpp), under
+// either colour scheme; the page makes them itself at once, so the window is
+// there, in its faces, as soon as the page is, and takes typing, a press or a
+// pick from then on. The program, once loaded, makes the same calls: each
+// that the page has made ahead is passed over, and the window is the
+// program's own. A call that differs (the colour scheme changed meanwhile)
+// ends the play: the windows played ahead close, and the program's calls are
+// made as they come.
+
+const kPlayed = {openWindow, showWindow, closeWindow, raiseWindow, setLabel, setColours, setText, addEntry, selectEntry,
+                 announce, setScheme, messageBox, ended};
+let ahead = (globalThis.KeldoraRehearsal?.[prefersDark() ? "dark" : "light"] ?? []).map((call) => JSON.stringify(call));
+let passed = 0;
+
+function playedAhead(name, args) {
+    if (passed === ahead.length)
+        return false;
+    if (JSON.stringify([name, ...args]) === ahead[passed]) {
+        ++passed;
+        return true;
+    }
+    const made = ahead.slice(0, passed).map((call) => JSON.parse(call));
+    for (const [callName, ...callArgs] of ahead.map((call) => JSON.parse(call)))
+        if (callName === "openWindow")
+            closeWindow(callArgs[0].id);
+    ahead = [];
+    passed = 0;
+    for (const [callName, ...callArgs] of made)
+        kPlayed[callName](...callArgs);
+    return false;
+}
+
+for (const call of ahead) {
+    const [name, ...args] = JSON.parse(call);
+    kPlayed[name](...args);
+}
+
+// What the program calls (bridge.cpp): the desktop's whole face.
+const face = {text, prefersDark, stopped, start};
+for (const [name, call] of Object.entries(kPlayed))
+    face[name] = (...args) => (playedAhead(name, args) ? undefined : call(...args));
+return face;
