@@ -112,24 +112,16 @@ const browser = await puppeteer.launch({
     const page = await context.newPage();
     await page.goto(`${base}/index.html`);
     await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
-    const {html, mainFaces} = await page.evaluate(() => {
+    const html = await page.evaluate(() => {
         document.querySelectorAll("script, link[rel=preload]").forEach((e) => e.remove());
         document.documentElement.removeAttribute("data-ready");
-        const main = document.querySelector('.window[data-form="Frm_ChargeVelocity"]');
-        const faces = new Set([...main.querySelectorAll("*")].map((e) => {
-            const s = getComputedStyle(e);
-            return `${s.fontFamily.split(",")[0].trim().replace(/^["']|["']$/g, "")} ${s.fontWeight}`;
-        }));
-        return {html: "<!DOCTYPE html>\n" + document.documentElement.outerHTML, mainFaces: [...faces]};
+        return "<!DOCTYPE html>\n" + document.documentElement.outerHTML;
     });
     await context.close();
     const css = files.get("/page.css").body.toString("utf8");
-    // The cut faces (woff2) that the main window draws with.
-    const facesOf = [...css.matchAll(/@font-face\s*{([^}]*)}/g)].map(([, rule]) => ({
-        family: /font-family:\s*"([^"]+)"/.exec(rule)?.[1],
-        weight: /font-weight:\s*(\d+)/.exec(rule)?.[1] ?? "400",
-        url: /url\("([^"]+\.woff2)"\)/.exec(rule)?.[1],
-    })).filter((f) => f.url && mainFaces.includes(`${f.family} ${f.weight}`));
+    // The faces the page preloads, its first cuts, which the main window draws with.
+    const firstCuts = [...files.get("/index.html").body.toString("utf8")
+        .matchAll(/<link rel="preload" href="([^"]+)" as="font"/g)].map(([, url]) => url);
     // In the head, so that Solve answers from the moment it is drawn, while
     // the rest of the page may still be on its way.
     const floorScript = `document.addEventListener("click", (e) => {
@@ -138,11 +130,11 @@ const browser = await puppeteer.launch({
     });`;
     const floor = (stylesheet, preloads) => html
         .replace(/<meta http-equiv="Content-Security-Policy"[^>]*>/, "")
-        .replace(/href="page\.css"/, `href="${stylesheet}"`)
+        .replace(/href="page\.css(?:\?v=[0-9a-f]+)?"/, `href="${stylesheet}"`)
         .replace("</head>", `<script>${floorScript}</script>${preloads.map((url) => `<link rel="preload" href="${url}" as="font" type="font/woff2" crossorigin>`).join("")}</head>`);
     addFile("/floor-system.css", Buffer.from(css.replace(/@font-face\s*{[^}]*}/g, "")));
     addFile("/floor-system.html", Buffer.from(floor("floor-system.css", [])));
-    addFile("/floor-faces.html", Buffer.from(floor("page.css", facesOf.map((f) => f.url))));
+    addFile("/floor-faces.html", Buffer.from(floor("page.css", firstCuts)));
 }
 
 // In every page, before its own scripts: the moment the main window is

@@ -106,12 +106,12 @@ writeFileSync(join(out, "keldora.webmanifest"), JSON.stringify({
     }),
 }));
 writeFileSync(join(out, "offline.js"), readFileSync(here("offline.js"), "utf8"));
-// The cut faces are what the windows draw with; a whole face is fetched only
-// for a character outside its cut, so it is never preloaded. Nor is the face
-// of the About window alone: the page fetches it once the program runs
-// (start.js), off the first paint's way.
-const laterFaces = ["KeldoraWide-Bold.woff2"];
-const firstFaces = fonts.filter((font) => font.endsWith(".woff2") && !laterFaces.includes(basename(font)));
+// The first cuts are what the windows draw with; a face's Latin-1 cut and
+// its whole face are fetched only for a character past its first cut, so
+// they are never preloaded. Nor is the face of the About window alone: the
+// page fetches it once the program runs (start.js), off the first paint's way.
+const isLater = (font) => basename(font) === "KeldoraWide-Bold.woff2" || basename(font).endsWith("-Latin1.woff2");
+const firstFaces = fonts.filter((font) => font.endsWith(".woff2") && !isLater(font));
 const preloads = firstFaces.map(
     (font) => `<link rel="preload" href="fonts/${basename(font)}" as="font" type="font/woff2" crossorigin>`);
 // The start-up window's pictures, asked for with its faces, not once the

@@ -5,8 +5,8 @@
 #
 # python3 subset_face.py PAGE.css SOURCE.ttf OUT.woff2
 # The page's style sheet says, in the @font-face rule that names OUT, which
-# characters the cut holds and under what family and weight, so that the cut
-# and the page never disagree.
+# characters the cut holds (its unicode-range, or the range of a "cut:" note)
+# and under what family and weight, so that the cut and the page never disagree.
 
 import logging
 import os
@@ -22,7 +22,10 @@ css_file, source, out = sys.argv[1:]
 def rule_of(css, url):
     for rule in re.findall(r"@font-face\s*{([^}]*)}", css):
         if f'url("{url}")' in rule:
-            descriptors = dict(re.findall(r"([\w-]+)\s*:\s*([^;]+);", rule))
+            cut = re.search(r"/\*\s*cut:\s*([^*]+?)\s*\*/", rule)
+            descriptors = dict(re.findall(r"([\w-]+)\s*:\s*([^;]+);", re.sub(r"/\*.*?\*/", "", rule, flags=re.S)))
+            if cut:
+                descriptors["cut"] = cut.group(1)
             return descriptors
     sys.exit(f"{css_file} has no @font-face for {url}")
 
@@ -31,7 +34,7 @@ with open(css_file, encoding="utf-8") as f:
     rule = rule_of(f.read(), f"fonts/{os.path.basename(out)}")
 family = rule["font-family"].strip().strip('"')
 style = {"400": "Regular", "700": "Bold"}[rule.get("font-weight", "400").strip()]
-unicodes = re.sub(r"\s", "", rule["unicode-range"])
+unicodes = re.sub(r"\s", "", rule.get("cut", rule["unicode-range"]))
 
 options = subset.Options()
 options.flavor = "woff2"

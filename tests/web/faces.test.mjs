@@ -1,5 +1,6 @@
-// The page draws every text of its windows in its cut faces; a whole face is
-// fetched only when a character outside the cut appears, and then draws it.
+// The page draws every text of its windows in its first cuts; a face's
+// Latin-1 cut, or its whole face, is fetched only when a character past the
+// cuts before it appears, and then draws it.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -29,9 +30,9 @@ const familiesShown = (page) => page.evaluate(() => [...document.querySelectorAl
                    [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim()))
     .map((e) => getComputedStyle(e).fontFamily.split(",")[0].trim().replace(/^["']|["']$/g, "")));
 
-// Each face is its cut and its whole face, whose ranges split every character
+// Each face is its cuts and its whole face, whose ranges split every character
 // between them: a gap would draw in another face, an overlap fetch the whole.
-test("each face's cut and whole face share the characters out between them", () => {
+test("each face's cuts and whole face share the characters out between them", () => {
     const css = fs.readFileSync(path.join(sourceRoot, "forms/web/page.css"), "utf8");
     const faces = new Map();
     for (const [, rule] of css.matchAll(/@font-face\s*{([^}]*)}/g)) {
@@ -41,11 +42,13 @@ test("each face's cut and whole face share the characters out between them", () 
             return [from, to];
         });
         const kind = /\.woff2"\)/.test(rule) ? "cut" : "whole";
-        faces.set(key, {...faces.get(key), [kind]: ranges});
+        const face = faces.get(key) ?? {cut: [], whole: []};
+        face[kind].push(...ranges);
+        faces.set(key, face);
     }
     assert.deepEqual([...faces.keys()].sort(), ["Keldora Sans 400", "Keldora Sans 700", "Keldora Wide 700"]);
     for (const [key, {cut, whole}] of faces) {
-        assert.ok(cut && whole, `${key} has a cut and a whole face`);
+        assert.ok(cut.length && whole.length, `${key} has a cut and a whole face`);
         const all = [...cut, ...whole].sort((a, b) => a[0] - b[0]);
         let next = 0;
         for (const [from, to] of all) {
@@ -94,25 +97,29 @@ for (const engine of engines) {
             }
         });
 
-        test("a character outside the cut brings the whole face, which draws it", async () => {
-            const server = await serve(pageDir());
-            try {
-                const page = await k.openKeldora(browser, `${server.origin}/index.html`);
-                await facesLoaded(page);
-                assert.deepEqual(await fontsAsked(page), [...kCutFaces].sort(), "no whole face before it is needed");
-                // U+20AC is in the whole face, not in its Latin-1 cut.
-                await k.typeInto(page, kMain, "Txt_i", "5\u20ac");
-                const loaded = await facesLoaded(page);
-                assert.deepEqual(await fontsAsked(page), [...kCutFaces, "/fonts/LiberationSans-Regular.ttf"].sort());
-                assert.equal(loaded.filter((f) => f === "Keldora Sans 400").length, 2, loaded.join());
-                assert.ok(await page.evaluate(() => document.fonts.check(
-                    getComputedStyle(document.querySelector('[data-control="Txt_i"]')).font, "\u20ac")),
-                    "the euro sign has its face");
-                assert.equal(await k.shownText(page, kMain, "Txt_i"), "5\u20ac");
-                await page.close();
-            } finally {
-                await server.close();
-            }
-        });
+        // U+00E9 is past the first cut, in the Latin-1 one; U+20AC past both,
+        // in the whole face alone.
+        for (const [typed, brought] of [["5\u00e9", ["/fonts/KeldoraSans-Regular-Latin1.woff2"]],
+                                        ["5\u20ac", ["/fonts/LiberationSans-Regular.ttf"]]]) {
+            test(`${typed.at(-1)} brings ${brought.join(", ")}, which draws it`, async () => {
+                const server = await serve(pageDir());
+                try {
+                    const page = await k.openKeldora(browser, `${server.origin}/index.html`);
+                    await facesLoaded(page);
+                    assert.deepEqual(await fontsAsked(page), [...kCutFaces].sort(), "no other face before it is needed");
+                    await k.typeInto(page, kMain, "Txt_i", typed);
+                    const loaded = await facesLoaded(page);
+                    assert.deepEqual(await fontsAsked(page), [...kCutFaces, ...brought].sort());
+                    assert.equal(loaded.filter((f) => f === "Keldora Sans 400").length, 2, loaded.join());
+                    assert.ok(await page.evaluate((c) => document.fonts.check(
+                        getComputedStyle(document.querySelector('[data-control="Txt_i"]')).font, c), typed.at(-1)),
+                        "the character has its face");
+                    assert.equal(await k.shownText(page, kMain, "Txt_i"), typed);
+                    await page.close();
+                } finally {
+                    await server.close();
+                }
+            });
+        }
     });
 }

@@ -97,16 +97,23 @@ function openWindow(description) {
 // A label whose text is longer than its box at the table's own spacing is
 // cut off at its bottom edge, as the design has it; any other label's text
 // runs over its edge where a reader's wider spacing makes it longer.
+// All labels are measured in one layout: one each would lay the page out
+// again for every label.
 function markCutLabels(record) {
-    record.description.controls.forEach((control, index) => {
+    const labels = record.reflow ? [] : record.description.controls.flatMap((control, index) => {
         const label = record.controls[index];
-        if (control.kind !== "label" || record.reflow || !document.contains(label))
-            return;
+        return control.kind === "label" && document.contains(label) ? [{control, label}] : [];
+    });
+    for (const {control, label} of labels) {
         const s = label.style;
         s.setProperty("letter-spacing", "normal", "important");
         s.setProperty("word-spacing", "normal", "important");
         s.setProperty("line-height", `${control.lineHeight}px`, "important");
-        label.classList.toggle("cut", label.scrollHeight > control.height);
+    }
+    const cut = labels.map(({control, label}) => label.scrollHeight > control.height);
+    labels.forEach(({control, label}, i) => {
+        label.classList.toggle("cut", cut[i]);
+        const s = label.style;
         s.removeProperty("letter-spacing");
         s.removeProperty("word-spacing");
         s.setProperty("line-height", `${control.lineHeight}px`);
@@ -158,7 +165,6 @@ function setReflow(record, reflow) {
             s.fontSize = `${control.px}px`;
             s.lineHeight = `${control.lineHeight}px`;
             s.minHeight = s.maxWidth = s.display = "";
-            document.fonts.ready.then(() => markCutLabels(record));
             return;
         }
         s.left = s.top = s.height = "";
@@ -175,6 +181,8 @@ function setReflow(record, reflow) {
         if (control.covered)
             s.display = "none";
     });
+    if (!reflow)
+        document.fonts.ready.then(() => markCutLabels(record));
 }
 
 // A window opens centred, active, with the focus on its first control.
