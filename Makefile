@@ -8,7 +8,8 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 # Everything the build and the tests need on a fresh Debian 12.
 # The tests also build the core to wasm (emscripten, GoogleTest from its
 # sources, fast_float for reading numbers) and run it under node. The page's
-# faces are cut down with fontTools, which writes woff2 through brotli. The
+# faces are cut down with fontTools, which writes woff2 through brotli, and
+# its script, which stands inside the page, is shortened by terser. The
 # second Liberation Sans and the desktop themes are there so that every run
 # shows the window tests draw alike on a desktop that has them
 # (tests/users_desktop.sh).
@@ -19,7 +20,7 @@ PACKAGES := cmake make g++ pkg-config \
             fonts-liberation2 qt6ct qt6-gtk-platformtheme gnome-themes-extra \
             desktop-file-utils appstream dpkg-dev file lintian man-db \
             weston qt6-wayland libweston-10-dev xvfb xauth dbus-daemon at-spi2-core openbox \
-            emscripten libfast-float-dev nodejs googletest
+            emscripten libfast-float-dev nodejs node-terser googletest
 # Only for fuzzing: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # Only for looking at the windows as a person does.

@@ -5,4 +5,8 @@ include(${PROJECT_SOURCE_DIR}/cmake/emscripten_tree.cmake)
 keldora_emscripten_tree(page
     WHAT "the page"
     BINARY_DIR ${CMAKE_BINARY_DIR}/web-cmake
-    OPTIONS -DCMAKE_BUILD_TYPE=MinSizeRel -DKELDORA_TESTS=OFF -DKELDORA_WEB_OUT=${CMAKE_BINARY_DIR}/web)
+    # Small, as it travels on every first visit: optimised for size across
+    # the whole program at link time. Neither changes a result: wasm has no
+    # fused multiply-add, and nothing here is fast-math.
+    OPTIONS -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -flto -DNDEBUG"
+            -DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL=-flto -DKELDORA_TESTS=OFF -DKELDORA_WEB_OUT=${CMAKE_BINARY_DIR}/web)

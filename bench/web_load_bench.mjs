@@ -105,8 +105,9 @@ const browser = await puppeteer.launch({
 });
 
 // The floors: the running page's main window as static HTML, its scripts and
-// preloads dropped. Its Solve has a handler that answers at once, so that the
-// floor costs only what a static page costs.
+// preloads dropped, its style sheet inside it as the page's is. Its Solve has
+// a handler that answers at once, so that the floor costs only what a static
+// page costs.
 {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
@@ -118,7 +119,8 @@ const browser = await puppeteer.launch({
         return "<!DOCTYPE html>\n" + document.documentElement.outerHTML;
     });
     await context.close();
-    const css = files.get("/page.css").body.toString("utf8");
+    // The page's own style sheet, which stands inside it.
+    const css = /<style>([^]*?)<\/style>/.exec(files.get("/index.html").body.toString("utf8"))[1];
     // The faces the page preloads, its first cuts, which the main window draws with.
     const firstCuts = [...files.get("/index.html").body.toString("utf8")
         .matchAll(/<link rel="preload" href="([^"]+)" as="font"/g)].map(([, url]) => url);
@@ -130,11 +132,10 @@ const browser = await puppeteer.launch({
     });`;
     const floor = (stylesheet, preloads) => html
         .replace(/<meta http-equiv="Content-Security-Policy"[^>]*>/, "")
-        .replace(/href="page\.css(?:\?v=[0-9a-f]+)?"/, `href="${stylesheet}"`)
+        .replace(/<style>[^]*?<\/style>/, () => `<style>${stylesheet}</style>`)
         .replace("</head>", `<script>${floorScript}</script>${preloads.map((url) => `<link rel="preload" href="${url}" as="font" type="font/woff2" crossorigin>`).join("")}</head>`);
-    addFile("/floor-system.css", Buffer.from(css.replace(/@font-face\s*{[^}]*}/g, "")));
-    addFile("/floor-system.html", Buffer.from(floor("floor-system.css", [])));
-    addFile("/floor-faces.html", Buffer.from(floor("page.css", firstCuts)));
+    addFile("/floor-system.html", Buffer.from(floor(css.replace(/@font-face\s*{[^}]*}/g, ""), [])));
+    addFile("/floor-faces.html", Buffer.from(floor(css, firstCuts)));
 }
 
 // In every page, before its own scripts: the moment the main window is

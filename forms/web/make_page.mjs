@@ -10,12 +10,21 @@
 // as a comment.
 
 import {execFileSync} from "node:child_process";
-import {createHash} from "node:crypto";
 import {copyFileSync, mkdirSync, readFileSync, writeFileSync} from "node:fs";
+import {createRequire} from "node:module";
 import {basename, join} from "node:path";
 import {Script} from "node:vm";
 
-import {stampRelease} from "./release.mjs";
+import {sealPolicy, stampRelease} from "./release.mjs";
+
+// Debian's terser (node-terser), found through NODE_PATH as CMake sets it.
+let terser;
+try {
+    terser = createRequire(import.meta.url)("terser");
+} catch {
+    console.error("make_page.mjs: terser is missing (Debian: node-terser; make deps installs it)");
+    process.exit(1);
+}
 
 const [out, source, glue, wasm, singleGlue, rehearsalProgram, ...rest] = process.argv.slice(2);
 const lists = [[]];
@@ -41,6 +50,9 @@ const desktop = [
 ].join("\n");
 // A part that breaks the joined script fails the build, not the page.
 new Script(desktop, {filename: "desktop.js"});
+// The script stands inside the page, on the first visit's way: it goes
+// without its comments, and under short names inside its scope.
+const shortDesktop = (await terser.minify(desktop, {compress: true, mangle: true})).code;
 // The program's calls of the page as it starts, under either colour scheme:
 // the page plays them ahead (desktop/ahead.js).
 const rehearse = (scheme) => execFileSync(process.execPath, [rehearsalProgram, scheme], {encoding: "utf8"})
@@ -54,15 +66,22 @@ const appIcons = pictures.filter((p) => /^icon-\d+\.png$/.test(basename(p)));
 const windowPictures = pictures.filter((p) => !appIcons.includes(p));
 
 const fill = (values) => template.replace(/@(\w+)@/g, (_, key) => values[key]);
-const hash = (text) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
+// A script or style sheet inside the page; one that would end its element
+// early fails the build, not the page.
+const inline = (tag, text) => {
+    if (text.toLowerCase().includes(`</${tag}`))
+        throw new Error(`a ${tag} element's text holds "</${tag}"`);
+    return `<${tag}>${text}</${tag}>`;
+};
 const dataUri = (file, type) => `data:${type};base64,${readFileSync(file).toString("base64")}`;
 
 // The page asks for nothing but its own files, and evaluates no text as code:
-// the wasm is compiled, never eval'd.
+// the wasm is compiled, never eval'd. Its script and style sheet inside it
+// are let in by their hashes (release.mjs seals them).
 const served = [
     "default-src 'none'",
     "script-src 'self' 'wasm-unsafe-eval'",
-    "style-src 'self'",
+    "style-src",
     "img-src 'self'",
     "font-src 'self'",
     "connect-src 'self'",
@@ -83,12 +102,10 @@ for (const notice of notices) {
 }
 copyFileSync(glue, join(out, "keldora.js"));
 copyFileSync(wasm, join(out, "keldora.wasm"));
-writeFileSync(join(out, "page.css"), css);
 // Where the served page finds its wasm, its pictures and its keeper:
 // release.mjs fills the table in.
-writeFileSync(join(out, "desktop.js"), desktop.replace(
-    '"use strict";\n',
-    `"use strict";\nvar KeldoraFiles = {};\nvar KeldoraPictures = KeldoraFiles.pictures;\n${rehearsal}\n`));
+const servedDesktop = `"use strict";\nvar KeldoraFiles = {};\nvar KeldoraPictures = KeldoraFiles.pictures;\n${
+    rehearsal}\n${shortDesktop}`;
 // Installed, the page is an app of its own folder: it opens there, and the
 // keeper serves it there offline. Its colours are the window's title bar and face.
 writeFileSync(join(out, "keldora.webmanifest"), JSON.stringify({
@@ -121,21 +138,23 @@ for (const [name, description] of JSON.parse(rehearsal.slice(rehearsal.indexOf("
         if (control.picture)
             preloads.push(`<link rel="preload" href="${control.picture}" as="image" imagesrcset="${
                 control.picture} 1x, ${control.picture2x} 2x">`);
+// The style sheet and the page's script stand inside it, so that the
+// start-up window is drawn as soon as the page is in (with its faces and
+// pictures, asked for at once); the program's glue and wasm follow.
 writeFileSync(join(out, "index.html"), fill({
     CSP: served,
     HEAD: [
         `<link rel="icon" href="${basename(icon)}">`,
         `<link rel="manifest" href="keldora.webmanifest">`,
-        `<link rel="stylesheet" href="page.css">`,
+        inline("style", css),
         ...preloads,
         `<link rel="preload" href="keldora.wasm" as="fetch" type="application/wasm" crossorigin>`,
     ].join("\n"),
-    // Both fetched at once, run in order once the page is parsed.
-    SCRIPTS: `<script src="desktop.js" defer></script>\n<script src="keldora.js" defer></script>`,
+    SCRIPTS: `${inline("script", servedDesktop)}\n<script src="keldora.js" defer></script>`,
 }));
 // Every file the served page uses, each under an address of its contents.
 // The whole faces stay behind offline: the windows draw in the cuts alone.
-stampRelease(out, ["index.html", "keldora.webmanifest", "page.css", "desktop.js", "keldora.js", "keldora.wasm",
+stampRelease(out, ["index.html", "keldora.webmanifest", "keldora.js", "keldora.wasm",
                    ...fonts.map((font) => `fonts/${basename(font)}`), ...pictures.map((p) => basename(p))],
              fonts.filter((font) => !font.endsWith(".woff2")).map((font) => `fonts/${basename(font)}`));
 
@@ -148,13 +167,13 @@ const pictureTable = Object.fromEntries(
     windowPictures.map((p) => [basename(p), dataUri(p, "image/png")]));
 const scripts = [
     `var KeldoraPictures = ${JSON.stringify(pictureTable)};\n${rehearsal}`,
-    desktop,
+    shortDesktop,
     readFileSync(singleGlue, "utf8"),
 ];
 const single = [
     "default-src 'none'",
-    `script-src ${scripts.map(hash).join(" ")} 'wasm-unsafe-eval'`,
-    `style-src ${hash(inlineCss)}`,
+    "script-src 'wasm-unsafe-eval'",
+    "style-src",
     "img-src data:",
     "font-src data:",
     // The wasm is inside the file; the runtime reads it back as a data: address.
@@ -166,8 +185,8 @@ const noticeComment = notices.map((notice) => {
     const [name, file] = notice.split("=");
     return `<!-- ${name}\n${readFileSync(file, "utf8").replaceAll("--", "- -")}\n-->`;
 }).join("\n");
-writeFileSync(join(out, "keldora.html"), fill({
+writeFileSync(join(out, "keldora.html"), sealPolicy(fill({
     CSP: single,
-    HEAD: [`<link rel="icon" href="${dataUri(icon, "image/png")}">`, `<style>${inlineCss}</style>`].join("\n"),
-    SCRIPTS: scripts.map((s) => `<script>${s}</script>`).join("\n"),
-}).replace("<!DOCTYPE html>\n", `<!DOCTYPE html>\n${noticeComment}\n`));
+    HEAD: [`<link rel="icon" href="${dataUri(icon, "image/png")}">`, inline("style", inlineCss)].join("\n"),
+    SCRIPTS: scripts.map((s) => inline("script", s)).join("\n"),
+}).replace("<!DOCTYPE html>\n", `<!DOCTYPE html>\n${noticeComment}\n`)));

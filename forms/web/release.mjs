@@ -1,13 +1,14 @@
 // Names every file the served page uses by its contents, and tells the
 // offline keeper (offline.js) what the release is made of:
-//   page.css?v=1f3a...  desktop.js?v=9c0e...  keldora.wasm?v=...
+//   keldora.js?v=1f3a...  keldora.wasm?v=9c0e...  logo.png?v=...
 // A changed file gets a new address, so no cache on the way (the browser's,
 // a proxy's, the keeper's) can answer for it with an older copy, and a
 // script never meets the wasm of another release. index.html and the
 // manifest keep their addresses: they are the ones a visitor knows.
 //
 // node release.mjs DIR  stamps a laid-out page again, after a file of it has
-// been changed by hand (a school's own text in index.html, say).
+// been changed by hand (a school's own text in index.html, say). The page's
+// policy then lets in its script and style sheet as they now stand.
 import {createHash} from "node:crypto";
 import {readFileSync, writeFileSync} from "node:fs";
 import {join, resolve} from "node:path";
@@ -18,6 +19,21 @@ const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 const releaseLine = /^const release = .*;$/m;
 const filesLine = /^var KeldoraFiles = .*;$/m;
 const known = ["index.html", "keldora.webmanifest"];
+const sha256Base64 = (text) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
+
+// The page's policy lets in exactly the scripts and style sheets that stand
+// inside it, by their hashes: those of the policy before are replaced.
+export function sealPolicy(html) {
+    const hashes = (tag) => [...html.matchAll(new RegExp(`<${tag}>([^]*?)</${tag}>`, "g"))].map(([, text]) => sha256Base64(text));
+    const own = {"script-src": hashes("script"), "style-src": hashes("style")};
+    const policy = /(<meta http-equiv="Content-Security-Policy" content=")([^"]*)(")/;
+    if (!policy.test(html))
+        throw new Error("the page has no policy to seal");
+    return html.replace(policy, (_, before, directives, after) => before + directives.split(/\s*;\s*/).map((directive) => {
+        const [name, ...sources] = directive.split(/\s+/);
+        return own[name] ? [name, ...sources.filter((s) => !s.startsWith("'sha256-")), ...own[name]].join(" ") : directive;
+    }).join("; ") + after);
+}
 
 // The files of the release that a stamped page's keeper lists.
 export function filesOfRelease(dir) {
@@ -46,30 +62,29 @@ export function stampRelease(dir, files = filesOfRelease(dir), onDemand = []) {
         text.replace(reference(before, after), (_, b, file, a) => `${b}${digests.has(file) ? address(file) : file}${a}`);
 
     // Leaves first, then what refers to them, then the page that refers to all.
-    const referring = ["page.css", "desktop.js", "keldora.webmanifest", "index.html"];
+    const referring = ["keldora.webmanifest", "index.html"];
     for (const file of files.filter((f) => !referring.includes(f)))
         digests.set(file, sha256(read(file)));
-    if (files.includes("page.css"))
-        write("page.css", restamp(read("page.css").toString("utf8"), 'url\\("', '"\\)'));
-    if (files.includes("desktop.js")) {
-        const table = {
-            wasm: address("keldora.wasm"),
-            worker: "offline.js",
-            pictures: Object.fromEntries(files.filter((f) => f.endsWith(".png")).map((f) => [f, address(f)])),
-        };
-        const text = read("desktop.js").toString("utf8");
-        if (!filesLine.test(text))
-            throw new Error(`${dir}/desktop.js has no table of its files`);
-        write("desktop.js", text.replace(filesLine, `var KeldoraFiles = ${JSON.stringify(table)};`));
-    }
     if (files.includes("keldora.webmanifest")) {
         const manifest = JSON.parse(read("keldora.webmanifest").toString("utf8"));
         for (const icon of manifest.icons)
             icon.src = address(icon.src.split("?")[0]);
         write("keldora.webmanifest", `${JSON.stringify(manifest, null, 2)}\n`);
     }
-    write("index.html", restamp(restamp(read("index.html").toString("utf8"), '(?:href|src)="', '"'),
-                                '(?:imagesrcset="|\\dx, )', '(?= \\dx)'));
+    // The page: its links and pictures, its style sheet's faces, and its
+    // script's table of where its wasm, pictures and keeper are.
+    let page = read("index.html").toString("utf8");
+    page = restamp(page, '(?:href|src)="', '"');
+    page = restamp(page, '(?:imagesrcset="|\\dx, )', '(?= \\dx)');
+    page = restamp(page, 'url\\("', '"\\)');
+    if (!filesLine.test(page))
+        throw new Error(`${dir}/index.html has no table of its files`);
+    const table = {
+        wasm: address("keldora.wasm"),
+        worker: "offline.js",
+        pictures: Object.fromEntries(files.filter((f) => f.endsWith(".png")).map((f) => [f, address(f)])),
+    };
+    write("index.html", sealPolicy(page.replace(filesLine, () => `var KeldoraFiles = ${JSON.stringify(table)};`)));
 
     const all = files.map((file) => [address(file), digests.get(file)]);
     const entries = all.filter(([, ], i) => !onDemand.includes(files[i]));

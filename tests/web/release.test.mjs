@@ -15,21 +15,25 @@ import {host, regimes} from "./lib/host.mjs";
 import * as k from "./lib/keldora.mjs";
 import {kMain, pageDir} from "./lib/tables.mjs";
 
-// How release 2 changes a file of the built page, in a way the page shows.
+// How release 2 changes the built page, in a way the page shows. Its script
+// and style sheet stand inside index.html.
+const inPage = (dir, from, to) => {
+    const index = path.join(dir, "index.html");
+    const text = readFileSync(index, "utf8");
+    assert.ok(text.includes(from), `index.html holds ${from}`);
+    writeFileSync(index, text.replace(from, to));
+};
 const changes = {
-    page: (dir) => {
-        const index = path.join(dir, "index.html");
-        writeFileSync(index, readFileSync(index, "utf8").replace(
-            '<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="release" content="2">'));
-    },
-    script: (dir) => appendFileSync(path.join(dir, "desktop.js"), '\nglobalThis.keldoraScript = "2";\n'),
+    page: (dir) => inPage(dir, '<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="release" content="2">'),
+    script: (dir) => inPage(dir, "\nvar KeldoraFiles", '\nglobalThis.keldoraScript = "2";\nvar KeldoraFiles'),
     glue: (dir) => appendFileSync(path.join(dir, "keldora.js"), '\nglobalThis.keldoraGlue = "2";\n'),
-    style: (dir) => appendFileSync(path.join(dir, "page.css"), "\n:root { --release: 2; }\n"),
+    style: (dir) => inPage(dir, "</style>", ":root { --release: 2; }\n</style>"),
     // A custom section "release": the same program, other bytes.
     wasm: (dir) => appendFileSync(path.join(dir, "keldora.wasm"), Buffer.from([0, 9, 7, ...Buffer.from("release2")])),
 };
 
-const changedFile = {script: "desktop.js", glue: "keldora.js", wasm: "keldora.wasm", style: "page.css"};
+// The changes that give a file a new address; the others change the page's own.
+const changedFile = {glue: "keldora.js", wasm: "keldora.wasm"};
 
 // Release 2, stamped as a deploy's build stamps it.
 function secondRelease(dir, changed) {
