@@ -149,8 +149,10 @@ writeFileSync(join(out, "index.html"), fill({
         inline("style", css),
         ...preloads,
         `<link rel="preload" href="keldora.wasm" as="fetch" type="application/wasm" crossorigin>`,
+        // Asked for at once, run once the page is parsed, after its own script.
+        `<script src="keldora.js" defer></script>`,
     ].join("\n"),
-    SCRIPTS: `${inline("script", servedDesktop)}\n<script src="keldora.js" defer></script>`,
+    SCRIPTS: inline("script", servedDesktop),
 }));
 // Every file the served page uses, each under an address of its contents.
 // The whole faces stay behind offline: the windows draw in the cuts alone.

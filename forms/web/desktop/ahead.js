@@ -35,6 +35,9 @@ for (const call of ahead) {
     const [name, ...args] = JSON.parse(call);
     kPlayed[name](...args);
 }
+// The desktop fitted to the page, once: a window shown fits it itself.
+if (!windows.size)
+    fit();
 
 // What the program calls (bridge.cpp): the desktop's whole face.
 const face = {text, prefersDark, stopped, start};

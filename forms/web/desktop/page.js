@@ -83,11 +83,14 @@ function fit() {
 }
 // The page scrolls down to the end of a window that stands where the page
 // put it; one dragged off the page's edge is cut off there, as on a desktop.
+// A window drawn as its table says is as tall as the table says, known
+// without laying the page out; a reflowed one is as tall as its texts.
 function extendDesktop() {
     let bottom = window.innerHeight;
     for (const record of windows.values())
         if (!record.moved && !record.frame.hidden)
-            bottom = Math.max(bottom, record.y + record.frame.offsetHeight);
+            bottom = Math.max(bottom, record.y + (record.reflow ? record.frame.offsetHeight
+                                                                : record.description.height + frameHeight));
     desktop.style.height = `${bottom}px`;
 }
 window.addEventListener("resize", fit);
@@ -96,7 +99,6 @@ new ResizeObserver(() => {
     if (desktop.dataset.fitted !== `${document.documentElement.clientWidth}x${window.innerHeight}`)
         fit();
 }).observe(document.documentElement);
-fit();
 
 function start(module) {
     program = module;

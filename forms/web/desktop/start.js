@@ -4,8 +4,8 @@
 
 // The program's runtime starts once the main window's faces are loaded, so
 // that every text is laid out in its own face from the first paint. The
-// About window's face follows once the program runs; the page counts as
-// ready when that is in too.
+// About window's face follows once the program runs and the page's own
+// files are in, off their way; the page counts as ready when that is in too.
 var Module = {
     preRun: [() => {
         Module.addRunDependency("faces");
@@ -23,7 +23,9 @@ var Module = {
     postRun: [() => {
         // The program runs: whatever fails from now on is no failure to start.
         document.documentElement.dataset.running = "true";
-        document.fonts.load('bold 12px "Keldora Wide"').catch(() => {}).then(() => {
+        const loaded = document.readyState === "complete"
+            ? Promise.resolve() : new Promise((resolve) => addEventListener("load", resolve, {once: true}));
+        loaded.then(() => document.fonts.load('bold 12px "Keldora Wide"')).catch(() => {}).then(() => {
             document.documentElement.dataset.ready = "true";
             performance.mark("keldora-ready");
         });
