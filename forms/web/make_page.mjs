@@ -57,9 +57,9 @@ const shortDesktop = (await terser.minify(desktop, {compress: true, mangle: true
 // the page plays them ahead (desktop/ahead.js).
 const rehearse = (scheme) => execFileSync(process.execPath, [rehearsalProgram, scheme], {encoding: "utf8"})
     .split("\n").filter((line) => line.trim()).map((line) => JSON.parse(line));
+const rehearsed = {light: rehearse("light"), dark: rehearse("dark")};
 // "<" escaped, so that no text closes the script element it stands in.
-const rehearsal = `var KeldoraRehearsal = ${
-    JSON.stringify({light: rehearse("light"), dark: rehearse("dark")}).replaceAll("<", "\\u003c")};`;
+const rehearsal = `var KeldoraRehearsal = ${JSON.stringify(rehearsed).replaceAll("<", "\\u003c")};`;
 const icon = pictures.find((p) => basename(p) === "icon-32-colour.png");
 // icon-192.png, icon-512.png: the installed app's, named in its manifest alone.
 const appIcons = pictures.filter((p) => /^icon-\d+\.png$/.test(basename(p)));
@@ -133,7 +133,7 @@ const preloads = firstFaces.map(
     (font) => `<link rel="preload" href="fonts/${basename(font)}" as="font" type="font/woff2" crossorigin>`);
 // The start-up window's pictures, asked for with its faces, not once the
 // script that draws the window has run.
-for (const [name, description] of JSON.parse(rehearsal.slice(rehearsal.indexOf("{"), -1)).light)
+for (const [name, description] of rehearsed.light)
     for (const control of name === "openWindow" ? description.controls : [])
         if (control.picture)
             preloads.push(`<link rel="preload" href="${control.picture}" as="image" imagesrcset="${
