@@ -2,13 +2,13 @@
 // message box as a modal dialog, the announcements in order; and axe-core
 // on each window and on a message box, with no violation.
 import assert from "node:assert/strict";
-import {after, before, describe, test} from "node:test";
+import {describe, test} from "node:test";
 
 import {accessibleOf, axeViolations} from "./lib/axe.mjs";
-import {engines, launch} from "./lib/browsers.mjs";
+import {engines} from "./lib/browsers.mjs";
+import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
-import {serve} from "./lib/server.mjs";
-import {kAbout, kFormula, kMain, pageDir, windowTables} from "./lib/tables.mjs";
+import {kAbout, kFormula, kMain, windowTables} from "./lib/tables.mjs";
 
 const opener = {[kMain]: null, [kAbout]: "Command3", [kFormula]: "Command4"};
 const roleOf = {textbox: "textbox", list: "combobox", button: "button", picture: "img"};
@@ -33,16 +33,8 @@ const heard = (page) => page.evaluate(() => window.keldoraHeard.splice(0).map((h
 
 for (const engine of engines) {
     describe(engine, () => {
-        let browser, server, page, url;
-        before(async () => {
-            [browser, server] = await Promise.all([launch(engine), serve(pageDir())]);
-            url = `${server.origin}/index.html`;
-            page = await k.openKeldora(browser, url, {beforeLoad: hearAnnouncements});
-        });
-        after(async () => {
-            await browser?.close();
-            await server?.close();
-        });
+        let browser, page, url;
+        sharedKeldora(engine, (opened) => ({browser, page, url} = opened), {beforeLoad: hearAnnouncements});
 
         for (const [form, table] of windowTables()) {
             test(`${form}: roles and names, and axe-core finds nothing`, async () => {

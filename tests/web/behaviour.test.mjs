@@ -2,12 +2,12 @@
 // driven with the mouse and the keyboard in each engine; the message boxes in
 // order, with the banner and the results written only after the last.
 import assert from "node:assert/strict";
-import {after, before, describe, test} from "node:test";
+import {describe, test} from "node:test";
 
-import {engines, launch} from "./lib/browsers.mjs";
+import {engines} from "./lib/browsers.mjs";
+import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
-import {serve} from "./lib/server.mjs";
-import {kMain, pageDir, scenarios, text} from "./lib/tables.mjs";
+import {kMain, scenarios, text} from "./lib/tables.mjs";
 
 const table = scenarios("behaviour.json");
 
@@ -45,15 +45,8 @@ const resultLabels = async (page) =>
 
 for (const engine of engines) {
     describe(engine, () => {
-        let browser, server, page;
-        before(async () => {
-            [browser, server] = await Promise.all([launch(engine), serve(pageDir())]);
-            page = await k.openKeldora(browser, `${server.origin}/index.html`);
-        });
-        after(async () => {
-            await browser?.close();
-            await server?.close();
-        });
+        let server, page;
+        sharedKeldora(engine, (opened) => ({server, page} = opened));
 
         test("a program that stops says so, and the page answers nothing more", async () => {
             await k.reload(page, `${server.origin}/index.html`);

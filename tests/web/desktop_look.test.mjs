@@ -2,13 +2,13 @@
 // message box's width and text inset, the list's grey arrow, the buttons'
 // face; and the windows' captions on paper, where no background prints.
 import assert from "node:assert/strict";
-import {after, before, describe, test} from "node:test";
+import {describe, test} from "node:test";
 
-import {engines, launch} from "./lib/browsers.mjs";
+import {engines} from "./lib/browsers.mjs";
+import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
 import {decodePng} from "./lib/pixels.mjs";
-import {serve} from "./lib/server.mjs";
-import {kAbout, kMain, pageDir} from "./lib/tables.mjs";
+import {kAbout, kMain} from "./lib/tables.mjs";
 
 const luminance = ([r, g, b]) => {
     const linear = (c) => (c /= 255) <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
@@ -19,16 +19,8 @@ const rgb = (css) => css.match(/[\d.]+/g).slice(0, 3).map(Number).map((c) => (cs
 
 for (const engine of engines) {
     describe(engine, () => {
-        let browser, server, page, url;
-        before(async () => {
-            [browser, server] = await Promise.all([launch(engine), serve(pageDir())]);
-            url = `${server.origin}/index.html`;
-            page = await k.openKeldora(browser, url);
-        });
-        after(async () => {
-            await browser?.close();
-            await server?.close();
-        });
+        let page, url;
+        sharedKeldora(engine, (opened) => ({page, url} = opened));
 
         test("the message box: 240 px wide inside, its text 32 px in", async () => {
             await k.reload(page, url);

@@ -2,12 +2,12 @@
 // frame tests run; windows open centred, move by their title bar, and the
 // browser tab is titled with the active window's caption.
 import assert from "node:assert/strict";
-import {after, before, describe, test} from "node:test";
+import {describe, test} from "node:test";
 
-import {engines, launch} from "./lib/browsers.mjs";
+import {engines} from "./lib/browsers.mjs";
+import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
-import {serve} from "./lib/server.mjs";
-import {kAbout, kFormula, kMain, pageDir, scenarios, text, windowTables} from "./lib/tables.mjs";
+import {kAbout, kFormula, kMain, scenarios, text, windowTables} from "./lib/tables.mjs";
 
 const table = scenarios("frame.json");
 const materials = scenarios("behaviour.json").entries;
@@ -33,16 +33,8 @@ const readTitle = async (page) => (await page.title()).replace(/[\s\u00a0]+/g, "
 
 for (const engine of engines) {
     describe(engine, () => {
-        let browser, server, page, url;
-        before(async () => {
-            [browser, server] = await Promise.all([launch(engine), serve(pageDir())]);
-            url = `${server.origin}/index.html`;
-            page = await k.openKeldora(browser, url);
-        });
-        after(async () => {
-            await browser?.close();
-            await server?.close();
-        });
+        let browser, page, url;
+        sharedKeldora(engine, (opened) => ({browser, page, url} = opened));
 
         for (const s of table.scenarios) {
             test(s.name, async () => {

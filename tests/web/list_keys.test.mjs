@@ -3,12 +3,12 @@
 // open list and, on a closed one, goes up as Up does. A pick shows as the
 // density written again over a label the test has changed.
 import assert from "node:assert/strict";
-import {after, before, describe, test} from "node:test";
+import {describe, test} from "node:test";
 
-import {engines, launch} from "./lib/browsers.mjs";
+import {engines} from "./lib/browsers.mjs";
+import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
-import {serve} from "./lib/server.mjs";
-import {kMain, pageDir} from "./lib/tables.mjs";
+import {kMain} from "./lib/tables.mjs";
 
 // Each from Lead picked, the list closed or open (F4) first.
 const kCases = [
@@ -21,15 +21,8 @@ const kCases = [
 
 for (const engine of engines) {
     describe(engine, () => {
-        let browser, server, page;
-        before(async () => {
-            [browser, server] = await Promise.all([launch(engine), serve(pageDir())]);
-            page = await k.openKeldora(browser, `${server.origin}/index.html`);
-        });
-        after(async () => {
-            await browser?.close();
-            await server?.close();
-        });
+        let server, page;
+        sharedKeldora(engine, (opened) => ({server, page} = opened));
 
         for (const c of kCases) {
             test(`Alt+${c.key} on ${c.open ? "an open" : "a closed"} list`, async () => {

@@ -3,13 +3,13 @@
 // clickable things, announcements that are no history in the page, one
 // Close per window, and fields a browser can tell apart.
 import assert from "node:assert/strict";
-import {after, before, describe, test} from "node:test";
+import {describe, test} from "node:test";
 
 import {accessibleOf} from "./lib/axe.mjs";
-import {engines, launch} from "./lib/browsers.mjs";
+import {engines} from "./lib/browsers.mjs";
+import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
-import {serve} from "./lib/server.mjs";
-import {kAbout, kMain, pageDir} from "./lib/tables.mjs";
+import {kAbout, kMain} from "./lib/tables.mjs";
 
 // Every announcement as it is added, and every move of the focus, from
 // before the page's first script.
@@ -31,16 +31,8 @@ async function listen(page) {
 
 for (const engine of engines) {
     describe(engine, () => {
-        let browser, server, page, url;
-        before(async () => {
-            [browser, server] = await Promise.all([launch(engine), serve(pageDir())]);
-            url = `${server.origin}/index.html`;
-            page = await k.openKeldora(browser, url, {beforeLoad: listen});
-        });
-        after(async () => {
-            await browser?.close();
-            await server?.close();
-        });
+        let browser, page, url;
+        sharedKeldora(engine, (opened) => ({browser, page, url} = opened), {beforeLoad: listen});
 
         test("Exit: the ended note is said and Start again has the focus; the new window takes it from there",
              async () => {

@@ -4,12 +4,12 @@
 // sideways scrolling. A zoom of z % of a W px wide window is emulated as a
 // page W * 100 / z CSS px wide at z / 100 device pixels to the CSS pixel.
 import assert from "node:assert/strict";
-import {after, before, describe, test} from "node:test";
+import {describe, test} from "node:test";
 
-import {engines, launch} from "./lib/browsers.mjs";
+import {engines} from "./lib/browsers.mjs";
+import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
-import {serve} from "./lib/server.mjs";
-import {kAbout, kFormula, kMain, pageDir} from "./lib/tables.mjs";
+import {kAbout, kFormula, kMain} from "./lib/tables.mjs";
 
 const kDesktop = {width: 1280, height: 800, deviceScaleFactor: 1};
 const kPhone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
@@ -77,16 +77,8 @@ async function tapControl(page, form, name) {
 
 for (const engine of engines) {
     describe(engine, () => {
-        let browser, server, page, url;
-        before(async () => {
-            [browser, server] = await Promise.all([launch(engine), serve(pageDir())]);
-            url = `${server.origin}/index.html`;
-            page = await k.openKeldora(browser, url);
-        });
-        after(async () => {
-            await browser?.close();
-            await server?.close();
-        });
+        let page, url;
+        sharedKeldora(engine, (opened) => ({page, url} = opened));
 
         test("zooming in enlarges every text: 1.9 times at 200 %, 3.6 times at 400 %", async () => {
             for (const form of [kMain, kFormula, kAbout]) {

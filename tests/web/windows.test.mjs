@@ -2,12 +2,12 @@
 // control's place (15 twips to a CSS pixel), kind, text, font and stacking,
 // the client area's size and the caption; and each window's Tab cycle.
 import assert from "node:assert/strict";
-import {after, before, describe, test} from "node:test";
+import {describe, test} from "node:test";
 
-import {engines, launch} from "./lib/browsers.mjs";
+import {engines} from "./lib/browsers.mjs";
+import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
-import {serve} from "./lib/server.mjs";
-import {kAbout, kFormula, kMain, pageDir, windowTables} from "./lib/tables.mjs";
+import {kAbout, kFormula, kMain, windowTables} from "./lib/tables.mjs";
 
 const kTwipsPerPixel = 15;
 const opener = {[kMain]: null, [kAbout]: "Command3", [kFormula]: "Command4"};
@@ -80,16 +80,8 @@ function readWindow(frame) {
 
 for (const engine of engines) {
     describe(engine, () => {
-        let browser, server, page, url;
-        before(async () => {
-            [browser, server] = await Promise.all([launch(engine), serve(pageDir())]);
-            url = `${server.origin}/index.html`;
-            page = await k.openKeldora(browser, url);
-        });
-        after(async () => {
-            await browser?.close();
-            await server?.close();
-        });
+        let page, url;
+        sharedKeldora(engine, (opened) => ({page, url} = opened));
 
         for (const [form, table] of windowTables()) {
             test(`${form}: every control at its place, in reading order, with its kind, text and font`, async () => {
