@@ -102,11 +102,7 @@ for (const engine of engines) {
                 assert.notEqual(await colourOf("Label1"), light);
                 assert.deepEqual(await k.entries(page, kMain, "Combo1"),
                                  ["Copper", "Aluminium", "Lead", "Ferrous", "Silver", "Gold"]);
-                await k.typeInto(page, kMain, "Txt_i", "1");
-                await k.typeInto(page, kMain, "Txt_a", "1");
-                await k.pick(page, kMain, "Combo1", "Copper");
-                await k.click(page, kMain, "Command1");
-                assert.equal(await k.shownText(page, kMain, "Lbl_v"), "7.37898465171192E-05");
+                assert.equal(await k.solveCopper(page), "7.37898465171192E-05");
                 await page.close();
             } finally {
                 await site.close();

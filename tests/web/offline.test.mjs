@@ -7,7 +7,7 @@ import {after, before, describe, test} from "node:test";
 import {engines, launch, newTab} from "./lib/browsers.mjs";
 import {host} from "./lib/host.mjs";
 import * as k from "./lib/keldora.mjs";
-import {kMain, pageDir} from "./lib/tables.mjs";
+import {pageDir} from "./lib/tables.mjs";
 
 const folder = "/school/keldora/";
 
@@ -16,13 +16,7 @@ const keeperInCharge = (page) => page.evaluate(() => navigator.serviceWorker.rea
         navigator.serviceWorker.addEventListener("controllerchange", resolve, {once: true})))
         .then(() => registration.scope)));
 
-async function solves(page) {
-    await k.typeInto(page, kMain, "Txt_i", "1");
-    await k.typeInto(page, kMain, "Txt_a", "1");
-    await k.pick(page, kMain, "Combo1", "Copper");
-    await k.click(page, kMain, "Command1");
-    assert.equal(await k.shownText(page, kMain, "Lbl_v"), "7.37898465171192E-05");
-}
+const solves = async (page) => assert.equal(await k.solveCopper(page), "7.37898465171192E-05");
 
 for (const engine of engines) {
     describe(engine, () => {

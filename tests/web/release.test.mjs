@@ -13,7 +13,7 @@ import {filesOfRelease, stampRelease} from "../../forms/web/release.mjs";
 import {engines, launch} from "./lib/browsers.mjs";
 import {host, regimes} from "./lib/host.mjs";
 import * as k from "./lib/keldora.mjs";
-import {kMain, pageDir} from "./lib/tables.mjs";
+import {pageDir} from "./lib/tables.mjs";
 
 // How release 2 changes the built page, in a way the page shows. Its script
 // and style sheet stand inside index.html.
@@ -68,13 +68,7 @@ async function seen(page, folderUrl) {
     }), folderUrl);
 }
 
-async function solves(page) {
-    await k.typeInto(page, kMain, "Txt_i", "1");
-    await k.typeInto(page, kMain, "Txt_a", "1");
-    await k.pick(page, kMain, "Combo1", "Copper");
-    await k.click(page, kMain, "Command1");
-    assert.equal(await k.shownText(page, kMain, "Lbl_v"), "7.37898465171192E-05");
-}
+const solves = async (page) => assert.equal(await k.solveCopper(page), "7.37898465171192E-05");
 
 // Waits until this page's caches are exactly the one of `version`.
 const keeperHolds = (page, version) => page.waitForFunction(async (v) => {

@@ -2,6 +2,7 @@
 // keyboard types, through the browser's own input. The page is read through
 // its contract: windows are .window[data-form], controls [data-control].
 import {newTab} from "./browsers.mjs";
+import {kMain} from "./tables.mjs";
 
 export const windowSelector = (form) => `#desktop .window[data-form="${form}"]`;
 export const controlSelector = (form, name) => `${windowSelector(form)} .client > [data-control="${name}"]`;
@@ -198,4 +199,14 @@ export async function answerBoxes(page, seen, whileOpen) {
 export async function isShown(page, selector) {
     const found = await page.$(selector);
     return Boolean(found && (await found.isVisible()));
+}
+
+// 1 A through 1 mm² of copper, typed, picked and solved as a person does;
+// the velocity the main window then shows.
+export async function solveCopper(page) {
+    await typeInto(page, kMain, "Txt_i", "1");
+    await typeInto(page, kMain, "Txt_a", "1");
+    await pick(page, kMain, "Combo1", "Copper");
+    await click(page, kMain, "Command1");
+    return shownText(page, kMain, "Lbl_v");
 }
