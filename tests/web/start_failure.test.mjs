@@ -9,6 +9,8 @@ import {pathToFileURL} from "node:url";
 import {after, before, describe, test} from "node:test";
 
 import {engines, launch, newTab} from "./lib/browsers.mjs";
+import {host} from "./lib/host.mjs";
+import * as k from "./lib/keldora.mjs";
 import {serve} from "./lib/server.mjs";
 import {pageDir} from "./lib/tables.mjs";
 
@@ -56,6 +58,20 @@ for (const engine of engines) {
                 }
             });
         }
+
+        // An older host's types know no wasm: the page compiles it from its bytes.
+        test("keldora.wasm sent as application/octet-stream: the page starts and solves", async () => {
+            const site = await host(pageDir(), {typed: {".wasm": "application/octet-stream"}});
+            try {
+                const page = await newTab(browser);
+                await page.goto(site.url);
+                assert.equal(await note(page), "(started)");
+                assert.equal(await k.solveCopper(page), "7.37898465171192E-05");
+                await page.close();
+            } finally {
+                await site.close();
+            }
+        });
 
         test("index.html opened from disk starts, or says to open keldora.html", async () => {
             const page = await newTab(browser);

@@ -2,11 +2,36 @@
 // may start, and what the page does once the program runs. Outside the
 // desktop's scope, since the glue looks for a global Module.
 
+// The served page compiles its wasm as it arrives, from the moment the
+// page's script runs: the glue comes later, and would only then ask for it.
+// A host that sends it under another type gets it compiled from its bytes.
+var KeldoraWasm = globalThis.KeldoraFiles?.wasm && location.protocol.startsWith("http") &&
+    typeof WebAssembly.compileStreaming === "function"
+    ? fetch(KeldoraFiles.wasm, {credentials: "same-origin"}).then((response) => {
+        if (!response.ok)
+            throw new Error(`${KeldoraFiles.wasm}: ${response.status}`);
+        return /^application\/wasm\b/.test(response.headers.get("content-type") ?? "")
+            ? WebAssembly.compileStreaming(response)
+            : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+    })
+    : null;
+// Held, so that a failure is the page's to say (couldNotStart), not an
+// unhandled rejection before the glue has come.
+KeldoraWasm?.catch(() => {});
+
 // The program's runtime starts once the main window's faces are loaded, so
 // that every text is laid out in its own face from the first paint. The
 // About window's face follows once the program runs and the page's own
 // files are in, off their way; the page counts as ready when that is in too.
 var Module = {
+    ...(KeldoraWasm && {
+        instantiateWasm: (imports, receiveInstance) => {
+            KeldoraWasm.then((module) => WebAssembly.instantiate(module, imports).then(
+                (instance) => receiveInstance(instance, module)))
+                .catch(() => couldNotStart("keldora.wasm"));
+            return {};
+        },
+    }),
     preRun: [() => {
         Module.addRunDependency("faces");
         Promise.all([

@@ -29,8 +29,9 @@ export const regimes = {
     "Last-Modified alone, no Cache-Control": () => null,
 };
 
-// folder: where the page lives on the host, "/school/keldora/".
-export async function host(dir, {folder = "/school/keldora/", regime = regimes["no-cache"]} = {}) {
+// folder: where the page lives on the host, "/school/keldora/"; typed: the
+// Content-Type of some extensions, where the host's differ from the usual.
+export async function host(dir, {folder = "/school/keldora/", regime = regimes["no-cache"], typed = {}} = {}) {
     let root = resolve(dir);
     // Each release older than the next, as a deploy makes them.
     let modified = new Date(Date.UTC(2025, 0, 1));
@@ -46,7 +47,7 @@ export async function host(dir, {folder = "/school/keldora/", regime = regimes["
         }
         const body = readFileSync(served);
         const headers = {
-            "Content-Type": types[extname(served)] ?? "application/octet-stream",
+            "Content-Type": typed[extname(served)] ?? types[extname(served)] ?? "application/octet-stream",
             "ETag": `"${createHash("sha256").update(body).digest("hex").slice(0, 20)}"`,
             "Last-Modified": modified.toUTCString(),
         };
