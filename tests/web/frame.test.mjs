@@ -61,8 +61,7 @@ for (const engine of engines) {
             await k.click(page, kMain, "Command5");
             assert.deepEqual(await k.openWindows(page), []);
             assert.ok(await k.isShown(page, "#ended button#restart"), "#ended offers #restart");
-            await (await k.element(page, "#restart")).click();
-            await k.settle(page);
+            await k.startAgain(page);
             assert.deepEqual(await k.openWindows(page), [kMain]);
             assert.equal(await k.isShown(page, "#ended"), false);
             assert.equal(await k.shownText(page, kMain, "Txt_i"), "");

@@ -52,8 +52,7 @@ async function journey(page) {
     await k.closeBox(page, kFormula);
     await k.closeBox(page, kAbout);
     await k.click(page, kMain, "Command5");
-    await (await k.element(page, "#restart")).click();
-    await k.settle(page);
+    await k.startAgain(page);
     assert.deepEqual(await k.openWindows(page), [kMain]);
 }
 

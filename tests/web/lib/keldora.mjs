@@ -196,6 +196,14 @@ export async function answerBoxes(page, seen, whileOpen) {
     }
 }
 
+// Start again, once the program has ended: the note goes frames after the
+// program has answered, once the new main window stands, and the restart is
+// over when it has gone.
+export async function startAgain(page) {
+    await (await element(page, "#restart")).click();
+    await page.waitForFunction(() => document.getElementById("ended").hidden);
+}
+
 export async function isShown(page, selector) {
     const found = await page.$(selector);
     return Boolean(found && (await found.isVisible()));
