@@ -1,26 +1,34 @@
 # The two commands a newcomer types: `make run` and `make test`.
-# Each installs the Debian packages it needs that are missing, then builds.
+# Each installs the Debian packages it needs that are missing, then builds
+# what it needs: `make run` the desktop program alone, `make test` everything.
 
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
+# The desktop program: the compiler, Qt and fast_float for reading numbers,
+# and the faces its windows are drawn in.
+RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev libgl-dev qt6-qpa-plugins libfast-float-dev \
+                fonts-liberation fonts-dejavu-core
+# The page: emscripten and node; its faces are cut down with fontTools,
+# which writes woff2 through brotli, and its script, which stands inside the
+# page, is shortened by terser.
+WEB_PACKAGES := cmake make g++ libfast-float-dev emscripten nodejs node-terser \
+                python3-fonttools python3-brotli fonts-liberation fonts-dejavu-core
 # Everything the build and the tests need on a fresh Debian 12.
-# The tests also build the core to wasm (emscripten, GoogleTest from its
-# sources, fast_float for reading numbers) and run it under node. The page's
-# faces are cut down with fontTools, which writes woff2 through brotli, and
-# its script, which stands inside the page, is shortened by terser. The
-# second Liberation Sans and the desktop themes are there so that every run
-# shows the window tests draw alike on a desktop that has them
-# (tests/users_desktop.sh).
-PACKAGES := cmake make g++ pkg-config \
-            libgtest-dev libgmock-dev libbenchmark-dev \
-            qt6-base-dev libgl-dev qt6-qpa-plugins \
-            fonts-liberation fonts-dejavu-core python3-fonttools python3-brotli locales \
+# The tests also build the core to wasm (GoogleTest from its sources) and
+# run it under node. The second Liberation Sans and the desktop themes are
+# there so that every run shows the window tests draw alike on a desktop
+# that has them (tests/users_desktop.sh).
+PACKAGES := $(RUN_PACKAGES) $(WEB_PACKAGES) \
+            libgtest-dev libgmock-dev libbenchmark-dev locales \
             fonts-liberation2 qt6ct qt6-gtk-platformtheme gnome-themes-extra \
             desktop-file-utils appstream dpkg-dev file lintian man-db \
             weston qt6-wayland libweston-10-dev xvfb xauth dbus-daemon at-spi2-core openbox \
-            emscripten libfast-float-dev nodejs node-terser googletest
+            googletest
+# What each build asks for (cmake/parts.cmake): a part asked for that cannot
+# be built stops the configure, naming the package that is missing.
+ALL_PARTS := -DKELDORA_GUI=ON -DKELDORA_WEB=ON -DKELDORA_WASM_CORE=ON
 # Only for fuzzing: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # Only for looking at the windows as a person does.
@@ -46,9 +54,15 @@ define install-missing
 	fi
 endef
 
-.PHONY: web web-run bench-web web-test-deps web-test-debs all deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots listen package clean
+.PHONY: web web-run web-deps bench-web web-test-deps web-test-debs all deps run-deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots listen package clean
 
 all: build
+
+run-deps:
+	$(call install-missing,$(RUN_PACKAGES))
+
+web-deps:
+	$(call install-missing,$(WEB_PACKAGES))
 
 deps:
 	$(call install-missing,$(PACKAGES))
@@ -63,17 +77,22 @@ fuzz-deps: deps
 screen-deps: deps
 	$(call install-missing,$(SCREEN_PACKAGES))
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-
-build: deps $(BUILD)/CMakeCache.txt
+# Configured again each time, so that what was installed since is found.
+build: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(ALL_PARTS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone: no tests, no page, no wasm core.
+run: run-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKELDORA_GUI=ON
+	cmake --build $(BUILD) -j $(JOBS) --target Keldora
 	$(BUILD)/app/Keldora
 
-# The build makes the page too; the browser tests drive it with their own modules.
-test: build web-test-deps
+# The build makes the page too; the browser tests drive it with their own
+# modules, which configure looks for.
+test: deps web-test-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(ALL_PARTS) -DKELDORA_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS (default 60) seconds; fails on any finding.
@@ -85,7 +104,8 @@ fuzz: fuzz-deps
 # checker) and UndefinedBehaviorSanitizer; any report fails the run.
 SANITIZE_BUILD ?= build-sanitize
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDORA_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDORA_SANITIZE=ON \
+	    -DKELDORA_GUI=ON -DKELDORA_TESTS=ON -DKELDORA_WASM_CORE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
 	    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -96,8 +116,8 @@ bench-deps: deps
 	$(call install-missing,$(BENCH_PACKAGES))
 
 # Start-up is timed against an empty window, alternating the two in one run.
-bench: bench-deps $(BUILD)/CMakeCache.txt
-	cmake -S . -B $(BUILD)
+bench: bench-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKELDORA_GUI=ON -DKELDORA_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	$(BUILD)/bench/core_bench
 	xvfb-run -a -s "-screen 0 1280x800x24" $(BUILD)/bench/startup_bench $(BUILD)/app/Keldora $(BUILD)/bench/floor_window
@@ -111,13 +131,15 @@ package: build
 # Each window in the light palette, at scale 1 and at scale 2, drawn as the
 # picture test draws it: the test compares the windows with these.
 SHOTS ?= packaging/screenshots
-screenshots: screen-deps $(BUILD)/CMakeCache.txt
+screenshots: screen-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKELDORA_GUI=ON -DKELDORA_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS) --target keldora_screenshots
 	QT_SCALE_FACTOR=1 xvfb-run -a -s "-screen 0 1280x800x24" $(BUILD)/tests/keldora_screenshots --light $(SHOTS)
 	QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24" $(BUILD)/tests/keldora_screenshots --light $(SHOTS)/scale2
 
-themed-screenshots: screen-deps $(BUILD)/CMakeCache.txt
+themed-screenshots: screen-deps
 	$(call install-missing,$(THEME_PACKAGES))
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKELDORA_GUI=ON -DKELDORA_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS) --target keldora_screenshots
 	bash tests/themed_screenshots.sh $(BUILD) $(BUILD)/themed-screenshots
 
@@ -140,10 +162,12 @@ clean:
 # The same core and windows, built by emscripten into $(BUILD)/web: index.html
 # with its files for any static web server, and keldora.html, one file that
 # works opened from disk. The build makes it with everything else (its target
-# page, in a tree of its own, $(BUILD)/web-cmake); this makes the page alone.
+# page, in a tree of its own, $(BUILD)/web-cmake); this makes the page alone,
+# with the page's packages alone.
 WEB_PORT ?= 8080
 
-web: deps $(BUILD)/CMakeCache.txt
+web: web-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKELDORA_WEB=ON
 	cmake --build $(BUILD) -j $(JOBS) --target page
 
 # Serves the page on this computer and prints its address.

@@ -3,7 +3,6 @@
 # the page the browser tests open.
 include(${PROJECT_SOURCE_DIR}/cmake/emscripten_tree.cmake)
 keldora_emscripten_tree(page
-    WHAT "the page"
     BINARY_DIR ${CMAKE_BINARY_DIR}/web-cmake
     # Small, as it travels on every first visit: optimised for size across
     # the whole program at link time. Neither changes a result: wasm has no

@@ -8,15 +8,9 @@ set(KELDORA_NODE_PATH /usr/share/nodejs CACHE PATH "Where emscripten's tools fin
 include(ExternalProject)
 
 # keldora_emscripten_tree(NAME BINARY_DIR dir [TARGETS target...] [OPTIONS -D...] [BYPRODUCTS file...])
-# Sets NAME_MADE in the caller: false where emscripten or node is missing,
-# and then warns, saying what is left out (WHAT).
+# The caller has made sure that emscripten and node are here (parts.cmake).
 function(keldora_emscripten_tree name)
-    cmake_parse_arguments(tree "" "BINARY_DIR;WHAT" "TARGETS;OPTIONS;BYPRODUCTS" ${ARGN})
-    if(NOT KELDORA_EMCMAKE OR NOT KELDORA_NODE)
-        message(WARNING "emscripten or node is missing: ${tree_WHAT} is not built. make deps installs them.")
-        set(${name}_MADE OFF PARENT_SCOPE)
-        return()
-    endif()
+    cmake_parse_arguments(tree "" "BINARY_DIR" "TARGETS;OPTIONS;BYPRODUCTS" ${ARGN})
     # Under make, the inner build shares the outer one's job slots.
     if(CMAKE_GENERATOR MATCHES "Make")
         set(build $(MAKE) -C <BINARY_DIR> ${tree_TARGETS})
@@ -42,5 +36,4 @@ function(keldora_emscripten_tree name)
         INSTALL_COMMAND ""
         BUILD_BYPRODUCTS ${tree_BYPRODUCTS}
     )
-    set(${name}_MADE ON PARENT_SCOPE)
 endfunction()

@@ -8,14 +8,10 @@ set(wasm_dir ${CMAKE_BINARY_DIR}/wasm)
 set(wasm_runner ${KELDORA_NODE} --no-experimental-fetch)
 string(REPLACE ";" "|" wasm_runner_list "${wasm_runner}")
 keldora_emscripten_tree(wasm_core
-    WHAT "the wasm core, nor checked (or configure with -DKELDORA_WASM_CORE=OFF)"
     BINARY_DIR ${wasm_dir}
     TARGETS core_test core_corpus
     OPTIONS -DCMAKE_BUILD_TYPE=Release -DKELDORA_WASM_CORE=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=${wasm_runner_list}
     BYPRODUCTS ${wasm_dir}/tests/core_test.js ${wasm_dir}/tests/core_corpus.js)
-if(NOT wasm_core_MADE)
-    return()
-endif()
 
 # The whole table in one run; its output shows no times.
 add_test(NAME wasm_core_test COMMAND ${wasm_runner} ${wasm_dir}/tests/core_test.js --gtest_print_time=0)
