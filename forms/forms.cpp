@@ -175,7 +175,8 @@ void Label::setCaption(std::string_view caption)
     form_.state_[index_].caption = std::string(caption);
     surface.showCaption(index_, caption);
     const Control& row = form_.definition().controls[index_];
-    if (!row.spokenWhenWritten)
+    // A covered label is never seen, and so never heard either.
+    if (!row.spokenWhenWritten || isCovered(row, form_.definition().controls))
         return;
     surface.say(index_, caption.empty() ? std::string() : spokenValue(row, caption, [this](std::string_view name) {
         return form_.shownText(form_.indexOf(name));

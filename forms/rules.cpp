@@ -193,22 +193,77 @@ std::vector<std::size_t> tabOrder(std::span<const Control> controls)
     return order;
 }
 
+std::vector<std::vector<std::size_t>> readingLines(std::span<const Control> controls)
+{
+    // In pixels, as the windows are drawn: the page orders its elements by these.
+    std::vector<Pixels> at;
+    for (const Control& c : controls)
+        at.push_back(pixels(c.rect));
+    const auto shareLine = [&](std::size_t a, std::size_t b) {
+        const int overlap = std::min(at[a].top + at[a].height, at[b].top + at[b].height) - std::max(at[a].top, at[b].top);
+        return 2 * overlap >= std::max(at[a].height, at[b].height);
+    };
+    std::vector<std::size_t> byTop(controls.size());
+    for (std::size_t i = 0; i < byTop.size(); ++i)
+        byTop[i] = i;
+    std::stable_sort(byTop.begin(), byTop.end(), [&](std::size_t a, std::size_t b) {
+        return std::pair(at[a].top, at[a].left) < std::pair(at[b].top, at[b].left);
+    });
+    std::vector<std::vector<std::size_t>> lines;
+    for (const std::size_t index : byTop) {
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::vector<std::size_t>& l) {
+            return std::any_of(l.begin(), l.end(), [&](std::size_t other) { return shareLine(other, index); });
+        });
+        if (line != lines.end())
+            line->push_back(index);
+        else
+            lines.push_back({index});
+    }
+    for (std::vector<std::size_t>& line : lines)
+        std::stable_sort(line.begin(), line.end(), [&](std::size_t a, std::size_t b) {
+            return std::pair(at[a].left, at[a].top) < std::pair(at[b].left, at[b].top);
+        });
+    return lines;
+}
+
+std::vector<std::size_t> readingOrder(std::span<const Control> controls)
+{
+    std::vector<std::size_t> order;
+    for (const std::vector<std::size_t>& line : readingLines(controls))
+        order.insert(order.end(), line.begin(), line.end());
+    return order;
+}
+
 std::string textsReadAtOpen(std::span<const Control> controls)
 {
-    std::vector<const Control*> read;
-    for (const Control& c : controls)
-        if (c.spokenAtOpen)
-            read.push_back(&c);
-    std::stable_sort(read.begin(), read.end(), [](const Control* a, const Control* b) {
-        return std::pair(a->rect.top, a->rect.left) < std::pair(b->rect.top, b->rect.left);
-    });
     std::string texts;
-    for (const Control* c : read) {
+    for (const std::size_t i : readingOrder(controls)) {
+        if (!controls[i].spokenAtOpen)
+            continue;
         if (!texts.empty())
             texts.push_back(' ');
-        texts.append(c->text);
+        texts.append(controls[i].text);
     }
     return texts;
+}
+
+Area messageBoxPlace(int width, int height, const std::optional<Area>& asking, const Area& screen)
+{
+    Area over = screen;
+    if (asking) {
+        const int left = std::max(asking->left, screen.left);
+        const int top = std::max(asking->top, screen.top);
+        const int right = std::min(asking->left + asking->width, screen.left + screen.width);
+        const int bottom = std::min(asking->top + asking->height, screen.top + screen.height);
+        if (right > left && bottom > top)
+            over = {left, top, right - left, bottom - top};
+    }
+    // Half a pixel left over goes to the left and the top.
+    const auto within = [](int start, int length, int from, int room) {
+        return std::max(from, std::min(start, from + room - length));
+    };
+    return {within(over.left + (over.width - width) / 2, width, screen.left, screen.width),
+            within(over.top + (over.height - height) / 2, height, screen.top, screen.height), width, height};
 }
 
 int lineSpacing(std::string_view face, int pixelSize)

@@ -4,6 +4,7 @@
 // the desktop and the browser agree to the pixel and to the colour.
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -97,9 +98,28 @@ std::vector<std::size_t> bottomToTop(std::span<const Control> controls);
 // The window's controls that take the focus, in the order Tab visits them.
 std::vector<std::size_t> tabOrder(std::span<const Control> controls);
 
-// The texts a window is read by as it opens, in reading order: top to bottom,
-// then left to right, blank-separated.
+// The window's controls in reading order, line by line: lines from top to
+// bottom, each line's controls from left to right. Two controls share a line
+// where their heights on the screen overlap by half the taller one's at
+// least: a caption set a little lower than its box joins it, while a logo or
+// a banner as tall as several rows beside them joins none of them. The page
+// orders its elements so, a screen reader on the desktop meets the controls
+// so, and a window is read so as it opens.
+std::vector<std::vector<std::size_t>> readingLines(std::span<const Control> controls);
+std::vector<std::size_t> readingOrder(std::span<const Control> controls);
+
+// The texts a window is read by as it opens, in reading order, blank-separated.
 std::string textsReadAtOpen(std::span<const Control> controls);
+
+// Where a message box stands on the screen: centred over the part of the
+// window that asked for it that is on the screen (over the whole screen where
+// no part is, or no window asked), and wholly on the screen, from its top
+// left where it is larger. Frames included, in pixels.
+struct Area {
+    int left, top, width, height;
+    friend bool operator==(const Area&, const Area&) = default;
+};
+Area messageBoxPlace(int width, int height, const std::optional<Area>& asking, const Area& screen);
 
 // Line spacing in pixels of a face at a pixel size, as the desktop lays out
 // lines: ascent, descent and line gap each rounded to whole pixels.

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
+#include "scenario_file.h"
 #include "ui/frm_about.h"
 #include "ui/frm_chargevelocity.h"
 #include "ui/frm_cvt.h"
@@ -200,6 +201,33 @@ TEST_F(Accessibility, CtrlCCopiesTheSelectedPartOfAResult)
     current->selectAll();
     QTest::keyClick(current, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "1");
+}
+
+// What a screen reader meets as it reads a window, whatever the stacking:
+// the table's controls in reading order, as the page orders them too.
+TEST_F(Accessibility, EachWindowIsReadLineByLine)
+{
+    forms::Show<Frm_CVT>();
+    forms::Show<frm_About>();
+    forms::Show<Frm_ChargeVelocity>();
+    const QJsonObject expected = scenarios::load("reading_order.json");
+    for (const char* name : {"Frm_ChargeVelocity", "Frm_CVT", "frm_About"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> order;
+        for (const QJsonValue& line : expected.value(QString::fromUtf8(name)).toArray())
+            for (const QJsonValue& control : line.toArray())
+                order.push_back(control.toString().toStdString());
+        ASSERT_FALSE(order.empty());
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(child(name, order.front().c_str())->window());
+        ASSERT_TRUE(window);
+        std::vector<std::string> met;
+        for (int i = 0; i < window->childCount(); ++i)
+            if (QAccessibleInterface* control = window->child(i); control && control->object())
+                met.push_back(control->object()->objectName().toStdString());
+        EXPECT_EQ(met, order);
+        for (std::size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(window->indexOfChild(window->child(static_cast<int>(i))), static_cast<int>(i)) << order[i];
+    }
 }
 
 TEST_F(Accessibility, TheCoveredCodeLabelIsNotPresented)

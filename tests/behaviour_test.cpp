@@ -17,6 +17,7 @@ struct Act {
     std::string text = {};
     Qt::Key key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers = {};
+    char letter = 0;  // a letter's key, typed as itself
 };
 
 const std::string kBanner = "OOOps..A Mistake !";
@@ -26,6 +27,7 @@ struct Scenario {
     std::vector<Act> acts;
     std::vector<std::string> messages;
     std::map<std::string, std::string> texts;  // control -> text at the end
+    std::string focus;  // the control with the focus at the end, where given
 };
 
 // ["type", box, text], ["retype", box, text], ["paste", box, text], ["pick", entry],
@@ -38,8 +40,10 @@ Act actOf(const QJsonArray& row)
         {"type", Act::Type}, {"retype", Act::Retype}, {"paste", Act::Paste}, {"pick", Act::Pick},
         {"key", Act::Key}, {"click", Act::Click}, {"overwrite", Act::Overwrite}};
     static const std::map<QString, Qt::Key> keys = {
-        {"ArrowDown", Qt::Key_Down}, {"ArrowUp", Qt::Key_Up}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End},
-        {"F4", Qt::Key_F4}, {"Enter", Qt::Key_Return}, {"Escape", Qt::Key_Escape}};
+        {"ArrowDown", Qt::Key_Down}, {"ArrowUp", Qt::Key_Up}, {"ArrowRight", Qt::Key_Right},
+        {"ArrowLeft", Qt::Key_Left}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End}, {"PageDown", Qt::Key_PageDown},
+        {"PageUp", Qt::Key_PageUp}, {"F4", Qt::Key_F4}, {"Enter", Qt::Key_Return}, {"Escape", Qt::Key_Escape},
+        {"Tab", Qt::Key_Tab}, {" ", Qt::Key_Space}};
     const auto kind = kinds.find(row.at(0).toString());
     if (kind == kinds.end()) {
         ADD_FAILURE() << "no such act: " << row.at(0).toString().toStdString();
@@ -54,6 +58,9 @@ Act actOf(const QJsonArray& row)
             modifiers = Qt::AltModifier;
             name.remove(0, 4);
         }
+        if (name.size() == 1 && name.at(0).isLetter())
+            return {Act::Key, row.at(1).toString().toStdString(), {}, Qt::Key_unknown, modifiers,
+                    name.at(0).toLatin1()};
         const auto key = keys.find(name);
         if (key == keys.end())
             ADD_FAILURE() << "no such key: " << row.at(2).toString().toStdString();
@@ -75,12 +82,25 @@ std::vector<Scenario> loadScenarios()
     for (const QJsonValue& value : table().value("scenarios").toArray()) {
         const QJsonObject row = value.toObject();
         Scenario s{row.value("name").toString().toStdString(), {}, scenarios::texts(row.value("messages")),
-                   scenarios::textsByControl(row.value("texts"))};
+                   scenarios::textsByControl(row.value("texts")), row.value("focus").toString().toStdString()};
         for (const QJsonValue& act : row.value("acts").toArray())
             s.acts.push_back(actOf(act.toArray()));
         result.push_back(std::move(s));
     }
     return result;
+}
+
+// A click on a control that takes no click (a label): where a list is open,
+// its popup has the mouse, as Qt hands it every click while it shows.
+void clickOutsidePopup(QWidget* target)
+{
+    ASSERT_TRUE(target);
+    const QPoint centre = target->rect().center();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->mapFromGlobal(target->mapToGlobal(centre)));
+    else
+        QTest::mouseClick(target, Qt::LeftButton, {}, centre);
+    QCoreApplication::processEvents();
 }
 
 class MainWindow : public WindowTest {};
@@ -116,11 +136,17 @@ TEST_F(MainWindow, Scenarios)
                     target = list->view();
                 else
                     target->setFocus();
-                QTest::keyClick(target, act.key, act.modifiers);
+                if (act.letter)
+                    QTest::keyClick(target, act.letter, act.modifiers);
+                else
+                    QTest::keyClick(target, act.key, act.modifiers);
                 break;
             }
             case Act::Click:
-                click(kMain, act.control.c_str());
+                if (qobject_cast<QPushButton*>(child(kMain, act.control.c_str())))
+                    click(kMain, act.control.c_str());
+                else
+                    clickOutsidePopup(child(kMain, act.control.c_str()));
                 break;
             case Act::Overwrite:
                 child<QLabel>(kMain, act.control.c_str())->setText(text);
@@ -131,6 +157,11 @@ TEST_F(MainWindow, Scenarios)
         for (const auto& [control, expected] : s.texts)
             EXPECT_EQ(text(kMain, control.c_str()), expected) << control;
         EXPECT_EQ(entries(kMain, "Combo1"), scenarios::texts(table().value("entries")));
+        if (!s.focus.empty()) {
+            // The window's own, also where the test's platform makes no window active.
+            const QWidget* focused = child(kMain, "Combo1")->window()->focusWidget();
+            EXPECT_EQ(focused ? focused->objectName().toStdString() : "(none)", s.focus);
+        }
         closeAll();
     }
 }
@@ -174,6 +205,46 @@ TEST_F(MainWindow, BannerAndResultsWaitForTheLastMessageBox)
     type(kMain, "Txt_i", "0");
     type(kMain, "Txt_a", "0");
     pressSolve(2, "|7.37898465171192E-05|73.7898465171192|or", kBanner + "||0|or");
+}
+
+// Over the window that asked, centred on the part of it on the screen, and
+// wholly on the screen: at the screen's middle, at its right edge, and past it.
+TEST_F(MainWindow, AMessageBoxStandsOverThePartOfTheWindowInSight)
+{
+    forms::Show<Frm_ChargeVelocity>();
+    QWidget* window = child(kMain, "Command1")->window();
+    // Active, as the window whose button the user presses is.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const QRect screen = window->screen()->availableGeometry();
+    struct Case {
+        int left, top;  // where the main window stands, 725 × 440 with its frame
+        int overLeft, overTop, overWidth, overHeight;  // the part of it in sight
+    };
+    const QRect frame = window->frameGeometry();
+    const int width = frame.width(), height = frame.height();
+    const Case cases[] = {
+        {screen.left() + 10, screen.top() + 20, screen.left() + 10, screen.top() + 20, width, height},
+        {screen.right() + 1 - width / 2, screen.top(), screen.right() + 1 - width / 2, screen.top(), width - width / 2,
+         height},
+        // Gone past the screen's right edge: over the whole screen.
+        {screen.right() + 50, screen.top(), screen.left(), screen.top(), screen.width(), screen.height()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        window->move(c.left, c.top);
+        QRect placed;
+        boxes.onBox = [&](const gui::SeenBox&) { placed = QApplication::activeModalWidget()->frameGeometry(); };
+        boxes.seen.clear();
+        click(kMain, "Command1");  // nothing typed: a box
+        ASSERT_FALSE(boxes.seen.empty());
+        const int overRight = std::min(c.overLeft + c.overWidth, screen.right() + 1);
+        const int overBottom = std::min(c.overTop + c.overHeight, screen.bottom() + 1);
+        EXPECT_LE(std::abs(placed.center().x() - (c.overLeft + overRight) / 2), 1);
+        EXPECT_LE(std::abs(placed.center().y() - (c.overTop + overBottom) / 2), 1);
+        EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                             << placed.height();
+    }
 }
 
 }  // namespace

@@ -21,6 +21,11 @@
 #include <QWidget>
 #include <qdrawutil.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/list_keys.h"
 #include "forms/qt/look.h"
 #include "forms/rules.h"
 #include "forms/qt/window.h"
@@ -184,21 +189,97 @@ public:
     }
 
 protected:
-    // Alt+Up closes the open list, picking nothing, as Alt+Down and F4 do;
-    // Qt's list would move up instead.
+    // The keys of the closed list, by the list's table rather than Qt's own
+    // (which differ on Space, the page keys and letters).
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!answer(*event, false))
+            QWidget::keyPressEvent(event);  // not the list's: on to the window
+    }
+
+    // And of the open one, whose view has the keyboard while it shows.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == view() && event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Up && (key->modifiers() & Qt::AltModifier)) {
-                hidePopup();
-                return true;
-            }
+            answer(*static_cast<QKeyEvent*>(event), true);
+            return true;
         }
         return QComboBox::eventFilter(watched, event);
     }
 
 private:
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < count(); ++i)
+            texts.push_back(itemText(i).toStdString());
+        return texts;
+    }
+
+    // Does what the list's table says of the key; false where the key is not the list's.
+    bool answer(const QKeyEvent& event, bool open)
+    {
+        char32_t letter = 0;
+        const std::optional<ListKey> key = listKeyOf(event, letter);
+        if (!key)
+            return false;
+        const int highlighted = open ? view()->currentIndex().row() : -1;
+        const ListAnswer answer = answerListKey(*key, open, currentIndex(), highlighted, entries(), letter);
+        if (!answer.handled)
+            return false;
+        if (answer.open && !open)
+            showPopup();
+        else if (answer.open && answer.highlighted != highlighted && answer.highlighted >= 0)
+            view()->setCurrentIndex(model()->index(answer.highlighted, modelColumn(), rootModelIndex()));
+        else if (!answer.open && open)
+            hidePopup();
+        if (answer.picked >= 0) {
+            setCurrentIndex(answer.picked);
+            emit activated(answer.picked);
+        }
+        if (answer.passesOn)
+            focusNextPrevChild(event.key() != Qt::Key_Backtab && !(event.modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+
+    static std::optional<ListKey> listKeyOf(const QKeyEvent& event, char32_t& letter)
+    {
+        const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+        if (modifiers & (Qt::ControlModifier | Qt::MetaModifier))
+            return std::nullopt;
+        if (modifiers & Qt::AltModifier) {
+            if (event.key() == Qt::Key_Down)
+                return ListKey::AltDown;
+            if (event.key() == Qt::Key_Up)
+                return ListKey::AltUp;
+            return std::nullopt;
+        }
+        switch (event.key()) {
+        case Qt::Key_Down: return ListKey::Down;
+        case Qt::Key_Up: return ListKey::Up;
+        case Qt::Key_Right: return ListKey::Right;
+        case Qt::Key_Left: return ListKey::Left;
+        case Qt::Key_Home: return ListKey::Home;
+        case Qt::Key_End: return ListKey::End;
+        case Qt::Key_PageDown: return ListKey::PageDown;
+        case Qt::Key_PageUp: return ListKey::PageUp;
+        case Qt::Key_Space: return ListKey::Space;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return ListKey::Enter;
+        case Qt::Key_Escape: return ListKey::Escape;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return ListKey::Tab;
+        case Qt::Key_F4: return ListKey::F4;
+        default: break;
+        }
+        const QList<uint> text = event.text().toUcs4();
+        if (text.size() == 1 && QChar::isPrint(static_cast<char32_t>(text[0]))) {
+            letter = static_cast<char32_t>(text[0]);
+            return ListKey::Letter;
+        }
+        return std::nullopt;
+    }
+
     class Placer : public QObject {
     public:
         explicit Placer(const ListBox* list) : list_(list) {}

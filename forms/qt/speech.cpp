@@ -1,11 +1,16 @@
 #include "forms/qt/speech.h"
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
 
 #include "forms/qt/controls.h"
 #include "forms/qt/window.h"
+#include "forms/rules.h"
 
 namespace forms {
 
@@ -18,10 +23,49 @@ public:
 };
 
 // A window of ours is a frame, named by its caption, where a screen reader
-// finds the title it reads out; Qt presents a plain widget as a filler.
+// finds the title it reads out; Qt presents a plain widget as a filler. Its
+// controls are met in the window's reading order: Qt's own order is the
+// stacking, every label before the rest.
 class WindowAccessible : public QAccessibleWidget {
 public:
-    explicit WindowAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
+    explicit WindowAccessible(Window* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const std::vector<QAccessibleInterface*> all = children();
+        return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(index)] : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const std::vector<QAccessibleInterface*> all = children();
+        const auto found = std::find(all.begin(), all.end(), child);
+        return found == all.end() ? -1 : static_cast<int>(found - all.begin());
+    }
+
+private:
+    // Qt's children of the window, the table's controls among them in reading order.
+    std::vector<QAccessibleInterface*> children() const
+    {
+        const auto* window = static_cast<const Window*>(widget());
+        std::vector<QAccessibleInterface*> all;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i)
+            all.push_back(QAccessibleWidget::child(i));
+        std::vector<int> rank(all.size(), std::numeric_limits<int>::max());
+        const std::vector<std::size_t> order = readingOrder(window->definition().controls);
+        for (std::size_t place = 0; place < order.size(); ++place)
+            for (std::size_t i = 0; i < all.size(); ++i)
+                if (all[i] && all[i]->object() == &window->control(order[place]))
+                    rank[i] = static_cast<int>(place);
+        std::vector<std::size_t> byRank(all.size());
+        for (std::size_t i = 0; i < byRank.size(); ++i)
+            byRank[i] = i;
+        std::stable_sort(byRank.begin(), byRank.end(), [&](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
+        std::vector<QAccessibleInterface*> ordered;
+        for (const std::size_t i : byRank)
+            ordered.push_back(all[i]);
+        return ordered;
+    }
 };
 
 class CoveredAccessible : public QAccessibleWidget {

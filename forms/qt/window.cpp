@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -294,7 +295,7 @@ void Window::say(std::size_t index, std::string_view spoken)
 {
     auto* label = dynamic_cast<ValueLabel*>(controls_[index]);
     if (!label)
-        return;  // a covered label, which nobody hears
+        return;
     const bool wasSaid = !label->said().isEmpty();
     label->setSaid(qs(spoken));
     if (!spoken.empty()) {
@@ -366,6 +367,45 @@ int titleBarWidth(const QString& title)
     return QFontMetrics(font).horizontalAdvance(title) + 2 * kButtonsBeside;
 }
 
+// Puts a message box where the forms layer's rule says, over the window that
+// asked, as soon as it has its size: it takes that as it shows.
+class BoxPlacer : public QObject {
+public:
+    explicit BoxPlacer(QWidget* asking) : asking_(asking) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show || (event->type() == QEvent::Resize && box->isVisible()))
+            place(*box);
+        return false;
+    }
+
+private:
+    void place(QWidget& box) const
+    {
+        const QScreen* screen = asking_ ? asking_->screen() : box.screen();
+        if (!screen)
+            return;
+        const QRect available = screen->availableGeometry();
+        std::optional<Area> asking;
+        // A box's frame is not known before it shows; the window that asked
+        // has one of the same make.
+        QSize frame(0, 0);
+        if (asking_ && asking_->isVisible()) {
+            const QRect f = asking_->frameGeometry();
+            asking = Area{f.x(), f.y(), f.width(), f.height()};
+            frame = f.size() - asking_->size();
+        }
+        const Area placed = messageBoxPlace(box.width() + frame.width(), box.height() + frame.height(), asking,
+                                            {available.x(), available.y(), available.width(), available.height()});
+        if (box.pos() != QPoint(placed.left, placed.top))
+            box.move(placed.left, placed.top);
+    }
+
+    QPointer<QWidget> asking_;
+};
+
 }  // namespace
 
 void backend::messageBox(std::string_view title, std::string_view prompt)
@@ -384,7 +424,10 @@ void backend::messageBox(std::string_view title, std::string_view prompt)
     // Qt may still hold a list's closing popup active, or nothing, when a
     // click right after a pick asks for the box.
     const QPointer<QWidget> owner = lastActive() ? lastActive().data() : QApplication::activeWindow();
+    BoxPlacer placer(owner);
+    box.installEventFilter(&placer);
     box.exec();
+    box.removeEventFilter(&placer);
     // A window manager hands the focus back to the window the box stood over;
     // without one nothing does, and that window would never be active again
     // to say what the handler writes next. Asked once the box is gone, unless

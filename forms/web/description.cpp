@@ -1,5 +1,6 @@
 #include "forms/web/description.h"
 
+#include "forms/list_keys.h"
 #include "forms/rules.h"
 #include "forms/web/look.h"
 
@@ -105,6 +106,49 @@ std::string pictureFile(std::string_view resource)
     return std::string(resource);
 }
 
+std::string_view moveName(ListMove move)
+{
+    switch (move) {
+    case ListMove::Next:
+        return "next";
+    case ListMove::Previous:
+        return "previous";
+    case ListMove::First:
+        return "first";
+    case ListMove::Last:
+        return "last";
+    case ListMove::Initial:
+        return "initial";
+    default:
+        return "none";
+    }
+}
+
+std::string_view pickName(ListPick pick)
+{
+    return pick == ListPick::Always ? "always" : pick == ListPick::IfChanged ? "ifChanged" : "never";
+}
+
+std::string_view popupName(ListPopup popup)
+{
+    return popup == ListPopup::Opens ? "opens" : popup == ListPopup::Closes ? "closes" : "stays";
+}
+
+// The list's keys as the page answers them:
+// {"closed": {"ArrowDown": {"move": "next", "pick": "ifChanged", "popup": "stays"}, ...}, "open": {...}}.
+std::string listKeysJson()
+{
+    JsonObject closed, open;
+    for (const ListKeyRule& rule : listKeyRules()) {
+        JsonObject row;
+        row.field("move", moveName(rule.move)).field("pick", pickName(rule.pick)).field("popup", popupName(rule.popup));
+        if (rule.passesOn)
+            row.field("passesOn", true);
+        (rule.open ? open : closed).raw(listKeyName(rule.key), row.done());
+    }
+    return JsonObject().raw("closed", closed.done()).raw("open", open.done()).done();
+}
+
 }  // namespace
 
 std::string jsonText(std::string_view text)
@@ -157,6 +201,8 @@ std::string describe(int id, const FormDefinition& d)
             if (c.back)
                 o.field("back", cssOf(*c.back));
         }
+        if (c.kind == Kind::List)
+            o.raw("keys", listKeysJson());
         if (!c.caption.empty())
             o.field("caption", static_cast<int>(indexOf(d, c.caption)));
         if (!c.picture.empty()) {
@@ -167,10 +213,17 @@ std::string describe(int id, const FormDefinition& d)
     }
     list += "]";
 
-    std::string order = "[";
-    for (const std::size_t index : tabOrder(controls))
-        order += (order.size() > 1 ? "," : "") + std::to_string(index);
-    order += "]";
+    const auto numbers = [](const std::vector<std::size_t>& indices) {
+        std::string json = "[";
+        for (const std::size_t index : indices)
+            json += (json.size() > 1 ? "," : "") + std::to_string(index);
+        return json + "]";
+    };
+    const std::string order = numbers(tabOrder(controls));
+    std::string lines = "[";
+    for (const std::vector<std::size_t>& line : readingLines(controls))
+        lines += (lines.size() > 1 ? "," : "") + numbers(line);
+    lines += "]";
 
     return JsonObject()
         .field("id", id)
@@ -181,6 +234,7 @@ std::string describe(int id, const FormDefinition& d)
         .field("background", cssOf(d.background))
         .field("readAtOpen", textsReadAtOpen(controls))
         .raw("tabOrder", order)
+        .raw("readingLines", lines)
         .raw("controls", list)
         .done();
 }

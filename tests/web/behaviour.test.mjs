@@ -70,6 +70,8 @@ for (const engine of engines) {
                 for (const [name, expected] of Object.entries(s.texts))
                     assert.equal(await k.shownText(page, kMain, name), text(expected), name);
                 assert.deepEqual(await k.entries(page, kMain, "Combo1"), table.entries);
+                if (s.focus)
+                    assert.equal(await k.focusedControl(page), `${kMain}.${s.focus}`, "the focus");
             });
         }
 

@@ -7,7 +7,10 @@ import {describe, test} from "node:test";
 import {engines} from "./lib/browsers.mjs";
 import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
-import {kAbout, kFormula, kMain, windowTables} from "./lib/tables.mjs";
+import {kAbout, kFormula, kMain, scenarios, windowTables} from "./lib/tables.mjs";
+
+// Each window's controls line by line, spelled out (tests/scenarios/reading_order.json).
+const readingOrder = scenarios("reading_order.json");
 
 const kTwipsPerPixel = 15;
 const opener = {[kMain]: null, [kAbout]: "Command3", [kFormula]: "Command4"};
@@ -96,17 +99,9 @@ for (const engine of engines) {
                     assert.ok(shown.captionKeepsSpaces, "the caption keeps its double spaces");
                 assert.deepEqual(shown.client, [table.clientWidth / kTwipsPerPixel, table.clientHeight / kTwipsPerPixel]);
                 assert.deepEqual(shown.controls.map((c) => c.name).sort(), table.controls.map((c) => c.name).sort());
-                // A screen reader reads the page in its order, whatever the
-                // stacking: line by line from the top, each line left to right; a
-                // control is on a line whose controls it overlaps by half the
-                // taller one's height.
-                const lines = [];
-                const overlapping = (a, b) => Math.min(a.twips[1] + a.twips[3], b.twips[1] + b.twips[3]) -
-                    Math.max(a.twips[1], b.twips[1]) >= Math.max(a.twips[3], b.twips[3]) / 2;
-                for (const c of [...table.controls].sort((a, b) => a.twips[1] - b.twips[1] || a.twips[0] - b.twips[0]))
-                    (lines.find((line) => line.some((other) => overlapping(other, c))) ?? lines[lines.push([]) - 1]).push(c);
-                const reading = lines.flatMap((line) => line.sort((a, b) => a.twips[0] - b.twips[0] || a.twips[1] - b.twips[1]));
-                assert.deepEqual(shown.controls.map((c) => c.name), reading.map((c) => c.name), "reading order");
+                // A screen reader reads the page in its order, whatever the stacking.
+                const reading = readingOrder[form].flat();
+                assert.deepEqual(shown.controls.map((c) => c.name), reading, "reading order");
 
                 const byName = new Map(shown.controls.map((c) => [c.name, c]));
                 const contains = (t, x, y) => x > t.twips[0] && x < t.twips[0] + t.twips[2] &&

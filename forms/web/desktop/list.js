@@ -2,8 +2,8 @@
 // open list, and the entries the program adds and selects.
 
 // A drop-down list: a field that shows the selected entry and a popup of
-// entries below it. A pick, by mouse or keyboard, is sent also when it is
-// the entry already selected.
+// entries below it. A click on an entry is a pick, also of the entry already
+// selected; a key picks as the list's table says.
 function makeList(record, control, index) {
     const field = document.createElement("div");
     field.className = "list";
@@ -56,68 +56,65 @@ function makeList(record, control, index) {
     return field;
 }
 
-function onListKey(field, event) {
-    const list = field.list;
-    const count = list.entries.length;
-    const open = !list.popup.hidden;
-    const key = event.key;
+// The key as the list's table names it (forms/list_keys.cpp): the web's name,
+// "Alt+" before it with Alt held, and "Letter" for a printable character.
+function listKeyName(event) {
     if (event.ctrlKey || event.metaKey)
-        return;
-    if ((key === "ArrowDown" && event.altKey) || key === "F4") {
-        open ? closePopup(field) : openPopup(field);
-    } else if (open && key === "ArrowUp" && event.altKey) {
-        closePopup(field);  // picking nothing, as Alt+Down and F4 close it
-    } else if (open) {
-        if (key === "ArrowDown")
-            highlight(field, Math.min(list.highlighted + 1, count - 1));
-        else if (key === "ArrowUp")
-            highlight(field, Math.max(list.highlighted - 1, 0));
-        else if (key === "Home")
-            highlight(field, 0);
-        else if (key === "End")
-            highlight(field, count - 1);
-        else if (key === "Enter" || key === " ") {
-            const entry = list.highlighted;
-            closePopup(field);
-            if (entry >= 0)
-                pickEntry(field, entry);
-        } else if (key === "Escape")
-            closePopup(field);
-        else if (key === "Tab") {
-            closePopup(field);
-            return;  // and on to the next control
-        } else if (key.length === 1 && !event.altKey)
-            highlight(field, entryStartingWith(list, key, list.highlighted));
-        else
-            return;
-    } else if (key === "ArrowDown" || key === "ArrowRight") {
-        pickEntry(field, Math.min(list.selected + 1, count - 1));
-    } else if (key === "ArrowUp" || key === "ArrowLeft") {
-        if (list.selected > 0)
-            pickEntry(field, list.selected - 1);
-    } else if (key === "Home") {
-        pickEntry(field, 0);
-    } else if (key === "End") {
-        pickEntry(field, count - 1);
-    } else if (key.length === 1 && key !== " " && !event.altKey) {
-        const entry = entryStartingWith(list, key, list.selected);
-        if (entry >= 0)
-            pickEntry(field, entry);
-    } else {
-        return;
-    }
-    event.preventDefault();
-    event.stopPropagation();
+        return null;
+    if (event.altKey)
+        return event.key === "ArrowDown" || event.key === "ArrowUp" ? `Alt+${event.key}` : null;
+    return [...event.key].length === 1 && event.key !== " " ? "Letter" : event.key;
 }
 
-function entryStartingWith(list, letter, after) {
-    const lower = letter.toLowerCase();
-    for (let step = 1; step <= list.entries.length; ++step) {
-        const i = (after + step + list.entries.length) % list.entries.length;
-        if (list.entries[i].toLowerCase().startsWith(lower))
-            return i;
+// Answers a key as the list's table, from the program's description, says:
+// what it moves, whether it picks, whether it opens or closes the list.
+function onListKey(field, event) {
+    const list = field.list;
+    const open = !list.popup.hidden;
+    const name = listKeyName(event);
+    const rule = name && list.control.keys[open ? "open" : "closed"][name];
+    if (!rule)
+        return;  // not the list's
+    const reached = reachedEntry(rule.move, open, open ? list.highlighted : list.selected, list.entries, event.key);
+    const picked = rule.pick === "always" || (rule.pick === "ifChanged" && reached !== list.selected) ? reached : -1;
+    if (rule.popup === "opens")
+        openPopup(field);
+    else if (rule.popup === "closes")
+        closePopup(field);
+    else if (open)
+        highlight(field, reached);
+    if (picked >= 0)
+        pickEntry(field, picked);
+    if (!rule.passesOn) {
+        event.preventDefault();
+        event.stopPropagation();
     }
-    return -1;
+}
+
+// The entry a move of the table reaches from `from` (-1: none), or -1; as
+// the desktop's list reaches it (reachedEntry in forms/list_keys.cpp).
+function reachedEntry(move, open, from, entries, key) {
+    const count = entries.length;
+    if (!count)
+        return -1;
+    switch (move) {
+    case "next": return Math.min(from + 1, count - 1);
+    case "previous": return from < 0 ? (open ? 0 : -1) : Math.max(from - 1, 0);
+    case "first": return 0;
+    case "last": return count - 1;
+    case "initial": {
+        // In either case, where the letter is one of A to Z.
+        const fold = (c) => (c >= "A" && c <= "Z" ? c.toLowerCase() : c);
+        const letter = fold(key);
+        for (let step = 1; step <= count; ++step) {
+            const i = (((from + step) % count) + count) % count;
+            if (fold([...entries[i]][0] ?? "") === letter)
+                return i;
+        }
+        return from;
+    }
+    default: return from;
+    }
 }
 
 function pickEntry(field, entry) {
@@ -153,6 +150,16 @@ function closePopup(field) {
     field.setAttribute("aria-expanded", "false");
     field.removeAttribute("aria-activedescendant");
 }
+
+// A press anywhere but on an open list or its field closes the list,
+// picking nothing, as on the desktop.
+document.addEventListener("pointerdown", (event) => {
+    for (const record of windows.values())
+        for (const element of record.controls)
+            if (element.list && !element.list.popup.hidden && !element.contains(event.target) &&
+                !element.list.popup.contains(event.target))
+                closePopup(element);
+}, true);
 
 function closePopups(record) {
     for (const element of record.controls)

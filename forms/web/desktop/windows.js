@@ -48,10 +48,11 @@ function openWindow(description) {
     description.controls.forEach((control, index) => {
         record.controls.push(makeControl(record, control, index));
     });
-    // In reading order, as a screen reader's user reads the page and as the
-    // reflowed column shows it; the stacking is the table's, by z-index. The
-    // end of each line is marked, for the column to break there.
-    readingLines(description.controls).forEach((line, number) => {
+    // In the window's reading order (readingLines in forms/rules.cpp), as a
+    // screen reader's user reads the page and as the reflowed column shows
+    // it; the stacking is the table's, by z-index. The end of each line is
+    // marked, for the column to break there.
+    description.readingLines.forEach((line, number) => {
         if (number > 0) {
             const end = document.createElement("span");
             end.className = "line-end";
@@ -118,28 +119,6 @@ function markCutLabels(record) {
         s.removeProperty("word-spacing");
         s.setProperty("line-height", `${control.lineHeight}px`);
     });
-}
-
-// Lines top to bottom, each line's controls left to right. Two controls
-// share a line where their vertical extents overlap by half the taller one's
-// height at least: a caption set a little lower than its box joins it, while
-// a logo or banner as tall as several rows beside them joins none of them.
-function readingLines(controls) {
-    const shareLine = (a, b) => Math.min(a.top + a.height, b.top + b.height) - Math.max(a.top, b.top) >=
-                                Math.max(a.height, b.height) / 2;
-    const byTop = controls.map((control, index) => index)
-        .sort((a, b) => controls[a].top - controls[b].top || controls[a].left - controls[b].left);
-    const lines = [];
-    for (const index of byTop) {
-        const line = lines.find((l) => l.some((other) => shareLine(controls[other], controls[index])));
-        if (line)
-            line.push(index);
-        else
-            lines.push([index]);
-    }
-    for (const line of lines)
-        line.sort((a, b) => controls[a].left - controls[b].left || controls[a].top - controls[b].top);
-    return lines;
 }
 
 // The smallest text and target the reflowed window draws, in CSS pixels.
