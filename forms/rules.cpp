@@ -93,6 +93,18 @@ Rgb readableText(const Rgb& text, const Rgb& background, const Font& font, const
     return contrastRatio(kBlack, background) >= contrastRatio(kWhite, background) ? kBlack : kWhite;
 }
 
+Rgb readableHighlight(const Rgb& highlight, const Rgb& text)
+{
+    const bool lightText = contrastRatio(text, kBlack) > contrastRatio(text, kWhite);
+    const auto step = [lightText](int channel) {
+        return lightText ? channel * 24 / 25 : channel + (255 - channel + 24) / 25;
+    };
+    Rgb shown = highlight;
+    for (int steps = 0; steps < 100 && contrastRatio(shown, text) < 4.5; ++steps)
+        shown = {step(shown.red), step(shown.green), step(shown.blue)};
+    return shown;
+}
+
 LabelColours labelColours(const Control& label, const FormDefinition& form, const Scheme& scheme)
 {
     const Colour background = label.back.value_or(kButtonFace);

@@ -62,6 +62,12 @@ double contrastRatio(const Rgb& a, const Rgb& b);
 // bold) needs 3:1, other text 4.5:1.
 Rgb readableText(const Rgb& text, const Rgb& background, const Font& font, const Font& windowFont);
 
+// The open list's highlight under its text: darkened under light text, or
+// lightened under dark, a twenty-fifth of the way at a time, until the text
+// on it reaches 4.5:1. Some styles' own (Fusion's) is lighter than that
+// under white.
+Rgb readableHighlight(const Rgb& highlight, const Rgb& text);
+
 // A label's colours under a scheme: its own or the button face and text, the
 // text black or white where it would not be readable. Nobody sees a covered
 // label's text, so nothing makes that readable.

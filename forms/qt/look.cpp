@@ -74,12 +74,9 @@ QColor colourOf(Colour colour)
 QColor readableHighlight(const QPalette& palette)
 {
     const auto rgb = [](const QColor& c) { return Rgb{c.red(), c.green(), c.blue()}; };
-    const QColor text = palette.color(QPalette::HighlightedText);
-    const bool lightText = contrastRatio(rgb(text), Rgb{0, 0, 0}) > contrastRatio(rgb(text), Rgb{255, 255, 255});
-    QColor highlight = palette.color(QPalette::Highlight);
-    for (int step = 0; step < 60 && contrastRatio(rgb(highlight), rgb(text)) < 4.5; ++step)
-        highlight = lightText ? highlight.darker(104) : highlight.lighter(104);
-    return highlight;
+    const Rgb shown = forms::readableHighlight(rgb(palette.color(QPalette::Highlight)),
+                                               rgb(palette.color(QPalette::HighlightedText)));
+    return QColor(shown.red, shown.green, shown.blue);
 }
 
 Qt::Alignment alignmentOf(Align align, Align fallback)

@@ -27,8 +27,7 @@ Qt::Alignment alignmentOf(Align align, Align fallback);
 void setColours(QWidget* widget, const Control& c, QPalette::ColorRole back, QPalette::ColorRole fore);
 // A label in its colours under the desktop's palette now in force.
 void colourLabel(QLabel* label, const Control& c, const FormDefinition& form);
-// The palette's highlight, darkened or lightened until its text on it reaches
-// 4.5:1: some styles' own (Fusion's) is lighter than that under white.
+// The palette's highlight as the rules make it readable under its text.
 QColor readableHighlight(const QPalette& palette);
 
 }  // namespace forms

@@ -10,6 +10,10 @@ constexpr Scheme kLight{{0xEF, 0xEF, 0xEF}, {0xFF, 0xFF, 0xFF}, {0, 0, 0},
                         {0xB8, 0xB8, 0xB8}, {0xEF, 0xEF, 0xEF}, {0, 0, 0}};
 constexpr Scheme kDark{{0x2B, 0x2B, 0x2B}, {0x1E, 0x1E, 0x1E}, {0xEE, 0xEE, 0xEE},
                        {0x5A, 0x5A, 0x5A}, {0x35, 0x35, 0x35}, {0xEE, 0xEE, 0xEE}};
+// The open list's highlight and its text, in either scheme, as a desktop's
+// palette would have them.
+constexpr Rgb kHighlight{0x2A, 0x7A, 0xB3};
+constexpr Rgb kHighlightText = kWhite;
 
 bool dark = false;
 
@@ -33,7 +37,8 @@ std::string schemeColours()
             colours.push_back(',');
         colours += "\"" + std::to_string(schemeIndex(colour)) + "\":\"" + css(rgbOf(colour, scheme())) + "\"";
     }
-    colours += "}";
+    colours += ",\"highlight\":\"" + css(readableHighlight(kHighlight, kHighlightText)) + "\",\"highlight-text\":\"" +
+               css(kHighlightText) + "\"}";
     return colours;
 }
 

@@ -12,7 +12,9 @@
 namespace forms {
 
 void setDarkScheme(bool dark);
-// The scheme's colours as the page's style sheet variables --scheme-N take them.
+// The scheme's colours as the page's style sheet variables --scheme-N take
+// them, and the open list's highlight as --scheme-highlight and
+// --scheme-highlight-text.
 std::string schemeColours();
 
 // #rrggbb
