@@ -1,8 +1,15 @@
 #pragma once
 
-// The desktop's controls where Qt's own do not behave as our windows need:
-// the picture box, the labels that show values, the list, the push button.
+// The desktop's controls where Qt's own do not behave as our windows need.
 // Private to the desktop's backend.
+// - Implements: the picture box (unscaled, its double-size picture on dense
+//   screens), the labels that show values (selectable, spoken), the list (its
+//   keys by forms/list_keys.h, its popup below its field), the push button
+//   (Enter presses it), the covered label.
+// - Departs: the list is placed as it shows, before its window reaches the
+//   screen, since a Wayland compositor places a popup once; Qt's own keys of
+//   a combo box (Space, the page keys, typed-ahead search) give way to the
+//   table; a click outside the open list closes it as Qt's popups do.
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,3 +1,10 @@
+// The desktop's look of a window's table, on Qt.
+// - Implements: look.h, each rule taken from forms/rules.h; the desktop's
+//   scheme read from the palette's roles.
+// - Departs: a control that keeps the desktop's colours keeps the
+//   application's palette, so that the style's cache is not filled afresh
+//   for every window.
+
 #include "forms/qt/look.h"
 
 #include <QApplication>

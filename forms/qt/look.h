@@ -1,7 +1,12 @@
 #pragma once
 
-// How the desktop draws a window's table: faces, colours, places and
-// alignment, and the contrast rule against the desktop's own palette.
+// The desktop's look of a window's table, on Qt: faces, colours, places and
+// alignment.
+// - Implements: the table's fonts as pixel-sized Qt fonts in the installed
+//   faces, its fixed colours, its scheme colours through the palette's roles,
+//   the labels' colours and the open list's highlight under the rules.
+// - Departs: scheme colours are the desktop palette's, whatever it is, and
+//   follow it as it changes.
 
 #include <string_view>
 

@@ -1,3 +1,9 @@
+// What screen readers hear of our windows on the desktop: Qt accessibility
+// interfaces of our own for the kinds of control Qt presents otherwise.
+// - Implements: speech.h.
+// - Departs: an empty notification has no state at all, since Orca would
+//   read it as the bare word "notification".
+
 #include "forms/qt/speech.h"
 
 #include <algorithm>

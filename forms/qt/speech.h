@@ -1,7 +1,12 @@
 #pragma once
 
-// What screen readers hear of our windows: roles, names, and the values said
-// as handlers write them. Private to the desktop's backend.
+// What screen readers hear of our windows on the desktop. Private to the
+// desktop's backend.
+// - Implements: roles and names of the windows and pictures, covered labels
+//   hidden, values said as handlers write them, the window's controls in its
+//   reading order (forms/rules.h).
+// - Departs: Qt's bridge passes a changed name as an object, which Orca does
+//   not say, so a written value is a notification shown afresh.
 
 #include "forms/forms.h"
 

@@ -1,3 +1,11 @@
+// The desktop's backend: each window of ours becomes a Qt widget with the
+// table's controls as its children.
+// - Implements: window.h's list, and the message box, placed by the rules'
+//   messageBoxPlace over the window that asked.
+// - Departs: the window manager frames the window and may place the box
+//   itself; without one, the window the box stood over is made active again
+//   by hand.
+
 #include "forms/qt/window.h"
 
 #include <algorithm>

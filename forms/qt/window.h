@@ -13,7 +13,12 @@
 // - a value written for a screen reader is said once its window is active
 //   again, since a window becoming active is presented afresh;
 // - Ctrl+C copies a selected value from whichever control has the focus;
-// - a list's first entry is not selected as it is added, as Qt would.
+// - a list's first entry is not selected as it is added, as Qt would;
+// - the list's keys follow the forms layer's table, not Qt's own, and a
+//   screen reader meets the controls in the window's reading order, not in
+//   Qt's stacking order;
+// - a message box stands where the forms layer's rule puts it, until a
+//   window manager places it otherwise.
 
 #include <string_view>
 #include <vector>

@@ -1,3 +1,7 @@
+// A window's table as the page's script builds it.
+// - Implements: description.h, with a small JSON writer of its own.
+// - Departs: pictures are named as files beside the page, not as resources.
+
 #include "forms/web/description.h"
 
 #include "forms/list_keys.h"

@@ -1,3 +1,8 @@
+// The page's look of a window's table.
+// - Implements: look.h, each rule taken from forms/rules.h.
+// - Departs: the light and dark schemes are fixed here, as no browser tells
+//   the desktop's.
+
 #include "forms/web/look.h"
 
 namespace forms {

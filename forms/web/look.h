@@ -1,7 +1,12 @@
 #pragma once
 
-// How the page draws a window's table: the desktop's scheme colours, light
-// or dark as the browser's colour scheme is, the contrast rule, the faces.
+// The page's look of a window's table: the desktop's scheme colours, light or
+// dark as the browser's colour scheme is.
+// - Implements: the scheme's colours and the open list's highlight as style
+//   sheet variables, fixed colours as CSS, the labels' colours under the
+//   rules.
+// - Departs: a browser shows no desktop palette, so the scheme is the page's
+//   own stand-in for it.
 
 #include <string>
 #include <utility>

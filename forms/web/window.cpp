@@ -1,7 +1,9 @@
 // The browser's backend: each window of ours becomes HTML elements on a page
-// that is a desktop of its own. The page's script makes and runs the
-// elements; this side turns the forms layer's calls into the page's, and the
-// page's events into the forms layer's, one at a time.
+// that is a desktop of its own.
+// - Implements: window.h's list: the forms layer's calls become the page's,
+//   and the page's events the forms layer's, one at a time.
+// - Departs: a closed window goes once the page's event that closed it has
+//   run to its end.
 
 #include "forms/web/window.h"
 
