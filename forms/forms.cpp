@@ -110,11 +110,6 @@ void Unload(Form& window)
         surface->closeWindow();
 }
 
-const Control& Form::row(std::string_view name) const
-{
-    return definition_.controls[indexOf(name)];
-}
-
 std::size_t Form::indexOf(std::string_view name) const
 {
     return forms::indexOf(definition_, name);

@@ -171,9 +171,8 @@ public:
 
     bool isLoaded() const { return loaded_ && surface_; }
     const FormDefinition& definition() const { return definition_; }
-    // The row of a control of this window's table, and its place in the
-    // table, by the control's name; a name the table lacks ends the program.
-    const Control& row(std::string_view name) const;
+    // The place in this window's table of the control with that name; a
+    // name the table lacks ends the program.
     std::size_t indexOf(std::string_view name) const;
     // Null once the window is gone.
     Surface* surface() const { return surface_; }
