@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/forms.h"
 #include "forms/rules.h"
 #include "ui/frm_about.h"
 #include "ui/frm_chargevelocity.h"
