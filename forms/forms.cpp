@@ -1,6 +1,5 @@
 #include "forms/forms.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -9,14 +8,6 @@
 namespace forms {
 
 namespace {
-
-// A mistyped name in a window's code is a fault of ours: stop at once, naming it.
-[[noreturn]] void noControl(const FormDefinition& definition, std::string_view name)
-{
-    const std::string message = std::string(definition.name) + " has no control " + std::string(name) + "\n";
-    std::fputs(message.c_str(), stderr);
-    std::abort();
-}
 
 std::string& title()
 {
@@ -39,14 +30,6 @@ const std::string& applicationTitle()
 void MsgBox(std::string_view prompt)
 {
     backend::messageBox(applicationTitle(), prompt);
-}
-
-std::size_t indexOf(const FormDefinition& definition, std::string_view name)
-{
-    for (std::size_t i = 0; i < definition.controls.size(); ++i)
-        if (definition.controls[i].name == name)
-            return i;
-    noControl(definition, name);
 }
 
 // --- a form and its window ----------------------------------------------------
@@ -108,11 +91,6 @@ void Unload(Form& window)
 {
     if (Surface* surface = window.surface())
         surface->closeWindow();
-}
-
-const Control& Form::row(std::string_view name) const
-{
-    return definition_.controls[indexOf(name)];
 }
 
 std::size_t Form::indexOf(std::string_view name) const

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/forms.h"
+#include "forms/table.h"
 
 namespace forms {
 

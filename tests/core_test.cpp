@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/materials.h"
 #include "core/numeric_text.h"
@@ -362,17 +363,47 @@ TEST(Solve, VelocitiesToTheLastDigit)
     }
 }
 
+// The electron charge as solve forms it, 10^-19 × 1.6.
+const double kElectronCharge = std::pow(10.0, -19.0) * 1.6;
+
+// The velocity in metres per second from I, A in square millimetres and n,
+// by some grouping of the operations.
+using Grouping = double (*)(double current, double crossSection, double density);
+
 TEST(Solve, OtherGroupingsWouldMissTheLastDigit)
 {
-    const SolveCase cases[] = {
-        // I × 10^6 ÷ (n × e × A), or A turned into square metres first, shows 77.6933701657458.
-        {"9", "4", "Aluminium", "1.81E+29", "7.76933701657459E-05", "77.6933701657459"},
-        // I ÷ (n × (e × A)), or I ÷ (n × e) ÷ A, shows 7.06214689265537E-05 and 70.6214689265537.
-        {"1", "1.5", "Gold", "5.9E+28", "7.06214689265536E-05", "70.6214689265536"},
+    const SolveCase aluminium{"9", "4", "Aluminium", "1.81E+29", "7.76933701657459E-05", "77.6933701657459"};
+    const SolveCase gold{"1", "1.5", "Gold", "5.9E+28", "7.06214689265536E-05", "70.6214689265536"};
+    const struct {
+        const char* grouping;
+        Grouping velocity;
+        const SolveCase& shown;
+        const char* velocityText;  // what the other grouping would show
+        const char* microVelocityText;
+    } cases[] = {
+        // Aluminium's velocity comes out alike every way; its micro-velocity does not.
+        {"I × 10^6 ÷ (n × e × A)",
+         [](double i, double a, double n) { return i * 1000000.0 / (n * kElectronCharge * a); }, aluminium,
+         "7.76933701657459E-05", "77.6933701657458"},
+        {"I ÷ ((n × e) × A in square metres)",
+         [](double i, double a, double n) { return i / ((n * kElectronCharge) * (a / 1000000.0)); }, aluminium,
+         "7.76933701657459E-05", "77.6933701657458"},
+        {"I ÷ (n × (e × A)) × 10^6",
+         [](double i, double a, double n) { return i / (n * (kElectronCharge * a)) * 1000000.0; }, gold,
+         "7.06214689265537E-05", "70.6214689265537"},
+        {"I ÷ (n × e) ÷ A × 10^6",
+         [](double i, double a, double n) { return i / (n * kElectronCharge) / a * 1000000.0; }, gold,
+         "7.06214689265537E-05", "70.6214689265537"},
     };
-    for (const SolveCase& c : cases) {
-        SCOPED_TRACE(c.material);
-        expectVelocities(c);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.grouping) + " for " + c.shown.material);
+        expectVelocities(c.shown);
+        const double v = c.velocity(*valueOfText(c.shown.current), *valueOfText(c.shown.crossSection),
+                                    *valueOfText(c.shown.density));
+        EXPECT_EQ(textOfNumber(v), c.velocityText);
+        EXPECT_EQ(textOfNumber(v * 1000000.0), c.microVelocityText);
+        using Texts = std::pair<std::string, std::string>;
+        EXPECT_NE(Texts(c.velocityText, c.microVelocityText), Texts(c.shown.velocity, c.shown.microVelocity));
     }
 }
 

@@ -4,11 +4,11 @@
 #include "gui_support.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QImage>
 #include <QStyle>
 
+#include "forms/rules.h"
 #include "ui/frm_about.h"
 #include "ui/frm_chargevelocity.h"
 #include "ui/frm_cvt.h"
@@ -19,20 +19,10 @@ namespace {
 
 constexpr const char* kMain = "Frm_ChargeVelocity";
 
-double luminance(const QColor& colour)
-{
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) + 0.0722 * linear(colour.blue());
-}
-
+// The rules' own measure, which rules_test pins to the digit.
 double contrast(const QColor& a, const QColor& b)
 {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return forms::contrastRatio({a.red(), a.green(), a.blue()}, {b.red(), b.green(), b.blue()});
 }
 
 QPalette filled(const QColor& background, const QColor& text, const QColor& base, const QColor& mid)

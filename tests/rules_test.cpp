@@ -1,0 +1,390 @@
+// The rules every backend draws a window's table by, on small tables of our
+// own and on rows of the real windows, each against values worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <map>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/forms.h"
+#include "forms/rules.h"
+#include "ui/frm_about.h"
+#include "ui/frm_chargevelocity.h"
+#include "ui/frm_cvt.h"
+
+namespace forms {
+
+void PrintTo(const Rgb& c, std::ostream* out)
+{
+    *out << "{" << c.red << ", " << c.green << ", " << c.blue << "}";
+}
+
+}  // namespace forms
+
+using namespace forms;
+
+namespace {
+
+const Control& named(const FormDefinition& form, std::string_view name)
+{
+    return form.controls[indexOf(form, name)];
+}
+
+std::vector<std::string_view> namesOf(std::span<const Control> controls, const std::vector<std::size_t>& order)
+{
+    std::vector<std::string_view> names;
+    for (const std::size_t i : order)
+        names.push_back(controls[i].name);
+    return names;
+}
+
+// --- stacking --------------------------------------------------------------
+
+constexpr Control kLabelsOnly[] = {
+    {.name = "L1", .kind = Kind::Label, .rect = {}},
+    {.name = "L2", .kind = Kind::Label, .rect = {}},
+    {.name = "L3", .kind = Kind::Label, .rect = {}},
+};
+constexpr Control kOthersOnly[] = {
+    {.name = "B", .kind = Kind::Button, .rect = {}},
+    {.name = "T", .kind = Kind::TextBox, .rect = {}},
+};
+constexpr Control kMixed[] = {
+    {.name = "B", .kind = Kind::Button, .rect = {}},
+    {.name = "L1", .kind = Kind::Label, .rect = {}},
+    {.name = "T", .kind = Kind::TextBox, .rect = {}},
+    {.name = "L2", .kind = Kind::Label, .rect = {}},
+    {.name = "P", .kind = Kind::Picture, .rect = {}},
+    {.name = "C", .kind = Kind::List, .rect = {}},
+};
+
+TEST(Stacking, LabelsLieBelowEveryOtherControlAndEarlierRowsLieHigher)
+{
+    const struct {
+        std::span<const Control> controls;
+        std::vector<std::string_view> bottomToTop;
+    } cases[] = {
+        {{}, {}},
+        {kLabelsOnly, {"L3", "L2", "L1"}},
+        {kOthersOnly, {"T", "B"}},
+        {kMixed, {"L2", "L1", "C", "P", "T", "B"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(namesOf(c.controls, bottomToTop(c.controls)), c.bottomToTop);
+}
+
+// Topmost first; the button lies above every label wherever its row stands.
+constexpr Control kStack[] = {
+    {.name = "Top", .kind = Kind::Label, .rect = {0, 0, 1000, 1000}},
+    {.name = "UnderTop", .kind = Kind::Label, .rect = {100, 100, 500, 500}},
+    {.name = "Partly", .kind = Kind::Label, .rect = {1800, 0, 600, 300}},
+    {.name = "UnderButton", .kind = Kind::Label, .rect = {2100, 100, 300, 300}},
+    {.name = "OverLater", .kind = Kind::Label, .rect = {100, 2100, 300, 300}},
+    {.name = "Button", .kind = Kind::Button, .rect = {2000, 0, 1000, 1000}},
+    {.name = "Later", .kind = Kind::Label, .rect = {0, 2000, 1000, 1000}},
+    {.name = "SameAsButton", .kind = Kind::Label, .rect = {2000, 0, 1000, 1000}},
+    {.name = "OneTwipWider", .kind = Kind::Label, .rect = {2000, 0, 1001, 1000}},
+};
+constexpr FormDefinition kStackForm{.name = "Stack", .caption = "", .clientWidth = 3000, .clientHeight = 3000,
+                                    .controls = kStack};
+
+TEST(Covering, ALabelIsCoveredOnlyWhollyUnderAControlAboveIt)
+{
+    const struct {
+        std::string_view label;
+        bool covered;
+    } cases[] = {
+        {"Top", false},
+        {"UnderTop", true},       // under an earlier label
+        {"Partly", false},        // sticks out from under the button
+        {"UnderButton", true},    // under a button of a later row
+        {"OverLater", false},     // the later label that holds it lies below it
+        {"Later", false},
+        {"SameAsButton", true},   // edges that meet still cover
+        {"OneTwipWider", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isCovered(named(kStackForm, c.label), kStackForm.controls), c.covered) << c.label;
+}
+
+std::vector<std::string_view> coveredLabels(const FormDefinition& form)
+{
+    std::vector<std::string_view> names;
+    for (const Control& c : form.controls)
+        if (c.kind == Kind::Label && isCovered(c, form.controls))
+            names.push_back(c.name);
+    return names;
+}
+
+TEST(Covering, OfTheWindowsLabelsOnlyTheMaterialCodeIsCovered)
+{
+    const Frm_ChargeVelocity main;
+    const Frm_CVT formula;
+    const frm_About about;
+    // The main window's Label7 runs under the About button and the formula
+    // window's Label10 under Label11, each only in part.
+    const struct {
+        const Form& window;
+        std::vector<std::string_view> covered;
+    } cases[] = {
+        {main, {"Label10"}},
+        {formula, {}},
+        {about, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(coveredLabels(c.window.definition()), c.covered) << c.window.definition().name;
+}
+
+// --- what a screen reader says ----------------------------------------------
+
+std::string shownText(std::string_view name)
+{
+    static const std::map<std::string_view, std::string> shown = {
+        {"Combo1", "Copper"},
+        {"Lbl_8", "Free Electron Density"},
+        {"Label6", "micro meters per second"},
+        {"Lbl_q", "meters per second"},
+        {"Blank", ""},
+    };
+    const auto found = shown.find(name);
+    if (found == shown.end()) {
+        ADD_FAILURE() << "asked for the text of " << name;
+        return {};
+    }
+    return found->second;
+}
+
+TEST(Speech, AValueIsSaidBetweenTheTextsOfTheControlsItNames)
+{
+    const struct {
+        std::string_view before, after, value, said;
+    } cases[] = {
+        {"", "", "8.47E+28", "8.47E+28"},
+        {"Combo1 Lbl_8", "", "8.47E+28", "Copper, Free Electron Density 8.47E+28"},
+        {"", "Label6", "73.7898465171192", "73.7898465171192 micro meters per second"},
+        {"Combo1", "Label6 Lbl_q", "1", "Copper 1 micro meters per second meters per second"},
+        // A control that shows nothing adds neither its text nor a separator.
+        {"Blank Lbl_8", "", "8.47E+28", "Free Electron Density 8.47E+28"},
+        {"Combo1 Blank Lbl_8", "", "8.47E+28", "Copper, Free Electron Density 8.47E+28"},
+        {"Blank", "Blank", "0", "0"},
+        {"  Combo1   Lbl_8 ", " Label6 ", "5", "Copper, Free Electron Density 5 micro meters per second"},
+    };
+    for (const auto& c : cases) {
+        const Control control{.name = "Value", .kind = Kind::Label, .rect = {}, .saidBefore = c.before, .saidAfter = c.after};
+        EXPECT_EQ(spokenValue(control, c.value, shownText), c.said) << "[" << c.before << "] [" << c.after << "]";
+    }
+}
+
+TEST(Speech, TheMainWindowsValuesAreSaidWithWhatTheyMean)
+{
+    const Frm_ChargeVelocity main;
+    const FormDefinition& form = main.definition();
+    // The labels' own texts, and Copper picked.
+    const auto shown = [&](std::string_view name) {
+        return name == "Combo1" ? std::string("Copper") : std::string(named(form, name).text);
+    };
+    const struct {
+        std::string_view label, value, said;
+    } cases[] = {
+        {"Lbl_z", "8.47E+28", "Copper, Free Electron Density 8.47E+28"},
+        {"Lbl_v", "7.37898465171192E-05", "7.37898465171192E-05 meters per second"},
+        {"Lbl_v2", "73.7898465171192", "73.7898465171192 micro meters per second"},
+        {"Lbl_e", "OOOps..A Mistake !", "OOOps..A Mistake !"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(spokenValue(named(form, c.label), c.value, shown), c.said) << c.label;
+}
+
+// --- colours ----------------------------------------------------------------
+
+constexpr Rgb kGrey128{128, 128, 128};
+constexpr Rgb kGrey239{239, 239, 239};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kNavyRgb{0, 0, 128};
+
+TEST(Contrast, RatiosAsTheAccessibilityGuidelinesMeasureThem)
+{
+    const struct {
+        Rgb a, b;
+        double ratio;
+    } cases[] = {
+        {kBlack, kWhite, 21},
+        {{12, 34, 56}, {12, 34, 56}, 1},
+        {kRed, kBlack, 5.252},
+        {kRed, kWhite, 3.998476770754},
+        {kGreen, kBlack, 15.304},
+        {kBlue, kWhite, 8.592471358429},
+        {kNavyRgb, {240, 240, 240}, 14.048415330964},
+        {kNavyRgb, {50, 50, 50}, 1.248698225273},
+        {kGrey128, kGrey239, 3.434723146398},
+        // Either side of the knee where the channel's curve turns from straight to a power.
+        {{10, 10, 10}, kBlack, 1.060705396710},
+        {{11, 11, 11}, kBlack, 1.066930715278},
+        // Grey 117 stands out more from white, grey 118 from black.
+        {kWhite, {117, 117, 117}, 4.607518093747},
+        {kBlack, {117, 117, 117}, 4.557768319673},
+        {kWhite, {118, 118, 118}, 4.542224959605},
+        {kBlack, {118, 118, 118}, 4.623284884997},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.a) + " " + ::testing::PrintToString(c.b));
+        EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 1e-11);
+        EXPECT_NEAR(contrastRatio(c.b, c.a), c.ratio, 1e-11);
+    }
+}
+
+TEST(Contrast, TextTooFaintForItsSizeTurnsBlackOrWhite)
+{
+    constexpr Font kSmall{8.25};
+    const struct {
+        Rgb text, background;
+        Font font, windowFont;
+        Rgb shown;
+    } cases[] = {
+        // Grey on light grey reaches 3.43:1: enough for large text only.
+        {kGrey128, kGrey239, kSmall, kWindowFont, kBlack},
+        {kGrey128, kGrey239, {14}, kWindowFont, kBlack},
+        {kGrey128, kGrey239, {13.5, Weight::Bold}, kWindowFont, kBlack},
+        {kGrey128, kGrey239, {14, Weight::Bold}, kWindowFont, kGrey128},
+        {kGrey128, kGrey239, {18}, kWindowFont, kGrey128},
+        // A size of 0 takes the window's; the weight stays the label's own.
+        {kGrey128, kGrey239, {0, Weight::Bold}, {14}, kGrey128},
+        {kGrey128, kGrey239, {0}, {14, Weight::Bold}, kBlack},
+        {kGrey128, kGrey239, {0}, {18}, kGrey128},
+        {kRed, kWhite, kSmall, kWindowFont, kBlack},
+        {kRed, kWhite, {18}, kWindowFont, kRed},
+        // Readable text keeps its colour, however much more black would stand out.
+        {kBlue, kWhite, kSmall, kWindowFont, kBlue},
+        // Otherwise whichever of black and white stands out more.
+        {kNavyRgb, {50, 50, 50}, {18, Weight::Bold}, kWindowFont, kWhite},
+        {kWhite, {255, 255, 0}, kSmall, kWindowFont, kBlack},
+        {{117, 117, 117}, {117, 117, 117}, kSmall, kWindowFont, kWhite},
+        {{118, 118, 118}, {118, 118, 118}, kSmall, kWindowFont, kBlack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text) + " on " + ::testing::PrintToString(c.background) + " at " +
+                     std::to_string(c.font.points));
+        EXPECT_EQ(readableText(c.text, c.background, c.font, c.windowFont), c.shown);
+    }
+}
+
+constexpr Scheme kLight{.menu = {255, 255, 255}, .window = {255, 255, 255}, .windowText = {0, 0, 0},
+                        .activeBorder = {180, 180, 180}, .buttonFace = {240, 240, 240}, .buttonText = {0, 0, 0}};
+constexpr Scheme kDark{.menu = {43, 43, 43}, .window = {30, 30, 30}, .windowText = {255, 255, 255},
+                       .activeBorder = {60, 60, 60}, .buttonFace = {50, 50, 50}, .buttonText = {255, 255, 255}};
+
+constexpr Colour kFixedBlack{0x00000000};
+constexpr Colour kFixedWhite{0x00FFFFFF};
+constexpr Colour kYellow{0x0000FFFF};
+constexpr Colour kLightCyan{0x00FFFF80};
+constexpr Colour kNavy{0x00800000};
+
+constexpr Control kColoured[] = {
+    {.name = "Box", .kind = Kind::Label, .rect = {0, 0, 1500, 1000}},
+    {.name = "Hidden", .kind = Kind::Label, .rect = {100, 100, 600, 300}, .fore = kActiveBorder},
+    {.name = "Shown", .kind = Kind::Label, .rect = {2000, 0, 600, 300}, .fore = kActiveBorder},
+    {.name = "FixedPair", .kind = Kind::Label, .rect = {3000, 0, 600, 300}, .back = kFixedWhite, .fore = kYellow},
+};
+constexpr FormDefinition kColouredForm{.name = "Coloured", .caption = "", .clientWidth = 4000,
+                                       .clientHeight = 2000, .controls = kColoured};
+
+struct ColourCase {
+    std::string_view label;
+    const Scheme& scheme;
+    Colour text, background;
+};
+
+void expectLabelColours(const FormDefinition& form, std::span<const ColourCase> cases)
+{
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + (&c.scheme == &kDark ? " dark" : " light"));
+        const LabelColours colours = labelColours(named(form, c.label), form, c.scheme);
+        EXPECT_EQ(colours.text.value, c.text.value);
+        EXPECT_EQ(colours.background.value, c.background.value);
+    }
+}
+
+TEST(LabelColours, SchemeColoursStayUnlessTheTextWouldVanish)
+{
+    const ColourCase cases[] = {
+        {"Box", kLight, kButtonText, kButtonFace},
+        {"Box", kDark, kButtonText, kButtonFace},
+        // Nobody sees a covered label's text, so nothing makes it readable.
+        {"Hidden", kLight, kActiveBorder, kButtonFace},
+        {"Hidden", kDark, kActiveBorder, kButtonFace},
+        {"Shown", kLight, kFixedBlack, kButtonFace},
+        {"Shown", kDark, kFixedWhite, kButtonFace},
+        {"FixedPair", kLight, kFixedBlack, kFixedWhite},
+        {"FixedPair", kDark, kFixedBlack, kFixedWhite},
+    };
+    expectLabelColours(kColouredForm, cases);
+}
+
+TEST(LabelColours, TheMainWindowsLabelsUnderALightAndADarkScheme)
+{
+    const Frm_ChargeVelocity main;
+    const ColourCase cases[] = {
+        {"Label7", kLight, kButtonText, kButtonFace},
+        {"Label7", kDark, kButtonText, kButtonFace},
+        {"Lbl_e", kLight, kNavy, kButtonFace},
+        {"Lbl_e", kDark, kFixedWhite, kButtonFace},
+        {"Lbl_v2", kLight, kButtonText, kYellow},
+        {"Lbl_v2", kDark, kFixedBlack, kYellow},
+        {"Lbl_z", kLight, kButtonText, kLightCyan},
+        {"Lbl_z", kDark, kFixedBlack, kLightCyan},
+        {"Lbl_q", kLight, kButtonText, kMenu},
+        {"Lbl_q", kDark, kButtonText, kMenu},
+        {"Label10", kLight, kActiveBorder, kButtonFace},
+        {"Label10", kDark, kActiveBorder, kButtonFace},
+    };
+    expectLabelColours(main.definition(), cases);
+}
+
+// --- pictures and lines ------------------------------------------------------
+
+TEST(Pictures, TheDoubleSizeFileTakesAtTwoXBeforeItsExtension)
+{
+    const struct {
+        std::string_view picture, doubled;
+    } cases[] = {
+        {":/logo.png", ":/logo@2x.png"},
+        {":/logo-wide.png", ":/logo-wide@2x.png"},
+        {"logo.tar.png", "logo.tar@2x.png"},
+        {"logo", "logo@2x"},
+        {"pictures.v2/logo", "pictures.v2/logo@2x"},
+        {"pictures.v2/logo.png", "pictures.v2/logo@2x.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(doubleSizePicture(c.picture), c.doubled);
+}
+
+TEST(Lines, SpacingIsAscentDescentAndGapEachRoundedToAPixel)
+{
+    const struct {
+        std::string_view face;
+        int pixelSize;
+        int spacing;
+    } cases[] = {
+        // Liberation Sans: 1854, 434 and 67 units of 2048.
+        {kSansSerif, 11, 12},  // 9.96 + 2.33 + 0.36; rounding the sum, 12.65, would give 13
+        {kSansSerif, 13, 15},
+        {kSansSerif, 16, 18},  // the gap, 0.52, is a pixel from here on
+        {kSansSerif, 18, 21},
+        {kSansSerif, 24, 28},
+        {kSansSerif, 32, 37},
+        {"Courier New", 11, 12},  // any other face stands in as Liberation Sans
+        // DejaVu Sans for Verdana: 1901 and 483 units, no gap.
+        {kVerdana, 12, 14},
+        {kVerdana, 32, 38},  // 29.70 + 7.55; the sum, 37.25, would give 37
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lineSpacing(c.face, c.pixelSize), c.spacing) << c.face << " " << c.pixelSize;
+}
+
+}  // namespace
