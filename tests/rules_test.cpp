@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "forms/list_keys.h"
 #include "forms/rules.h"
 #include "ui/frm_about.h"
 #include "ui/frm_chargevelocity.h"
@@ -388,3 +390,148 @@ TEST(Lines, SpacingIsAscentDescentAndGapEachRoundedToAPixel)
 }
 
 }  // namespace
+
+// --- reading order ---------------------------------------------------------
+
+// In pixels: 15 twips each. A caption set 2 px lower than its box joins its
+// line, a logo as tall as several lines joins none, and half the taller
+// one's height overlapping is enough.
+constexpr Control kLines[] = {
+    {.name = "Caption", .kind = Kind::Label, .rect = {0, 7 * 15, 60 * 15, 13 * 15}},
+    {.name = "Box", .kind = Kind::TextBox, .rect = {70 * 15, 5 * 15, 100 * 15, 21 * 15}},
+    {.name = "Logo", .kind = Kind::Picture, .rect = {300 * 15, 0, 150 * 15, 101 * 15}},
+    {.name = "Unit", .kind = Kind::Label, .rect = {180 * 15, 8 * 15, 40 * 15, 13 * 15}},
+    {.name = "Below", .kind = Kind::Label, .rect = {0, 40 * 15, 60 * 15, 20 * 15}},
+    {.name = "HalfOn", .kind = Kind::Label, .rect = {100 * 15, 50 * 15, 60 * 15, 20 * 15}},
+    {.name = "Last", .kind = Kind::Button, .rect = {0, 120 * 15, 60 * 15, 20 * 15}},
+};
+
+TEST(ReadingOrder, LinesFromTheTopEachFromTheLeft)
+{
+    std::vector<std::vector<std::string_view>> lines;
+    for (const std::vector<std::size_t>& line : readingLines(kLines))
+        lines.push_back(namesOf(kLines, line));
+    const std::vector<std::vector<std::string_view>> expected = {
+        {"Logo"}, {"Caption", "Box", "Unit"}, {"Below", "HalfOn"}, {"Last"}};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(namesOf(kLines, readingOrder(kLines)),
+              (std::vector<std::string_view>{"Logo", "Caption", "Box", "Unit", "Below", "HalfOn", "Last"}));
+}
+
+TEST(ReadingOrder, AWindowIsReadInItAsItOpens)
+{
+    const frm_About about;
+    const Frm_CVT formula;
+    EXPECT_EQ(textsReadAtOpen(about.definition().controls), "Keldora Made by Quorvane 2026 www.quorvane.example");
+    EXPECT_EQ(textsReadAtOpen(formula.definition().controls), "What is Charge Velocity");
+    std::vector<std::vector<std::string_view>> lines;
+    for (const std::vector<std::size_t>& line : readingLines(about.definition().controls))
+        lines.push_back(namesOf(about.definition().controls, line));
+    EXPECT_EQ(lines, (std::vector<std::vector<std::string_view>>{
+                         {"Command1"}, {"Picture1"}, {"Label4"}, {"Label1"}, {"Label2"}, {"Label3"}}));
+}
+
+// --- message boxes ---------------------------------------------------------
+
+TEST(MessageBox, CentredOverTheAskingWindowInSightAndWhollyOnTheScreen)
+{
+    struct Case {
+        const char* what;
+        int width, height;
+        std::optional<Area> asking;
+        Area screen;
+        Area placed;
+    };
+    const Area screen{0, 0, 800, 600};
+    const Case cases[] = {
+        {"over the window", 200, 100, Area{100, 100, 400, 300}, screen, {200, 200, 200, 100}},
+        {"half a pixel goes left and up", 200, 100, Area{0, 0, 401, 301}, screen, {100, 100, 200, 100}},
+        {"over the part in sight, at the right", 200, 100, Area{600, 100, 400, 300}, screen, {600, 200, 200, 100}},
+        {"kept on the screen, at the left", 200, 100, Area{-300, 0, 400, 300}, screen, {0, 100, 200, 100}},
+        {"a window wholly out of sight", 200, 100, Area{900, 0, 400, 300}, screen, {300, 250, 200, 100}},
+        {"no window asked", 200, 100, std::nullopt, screen, {300, 250, 200, 100}},
+        {"a box larger than the screen", 1000, 700, std::nullopt, screen, {0, 0, 1000, 700}},
+        {"a screen that does not start at 0", 200, 100, std::nullopt, Area{100, 50, 800, 600}, {400, 300, 200, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Area placed = messageBoxPlace(c.width, c.height, c.asking, c.screen);
+        EXPECT_EQ((std::vector<int>{placed.left, placed.top, placed.width, placed.height}),
+                  (std::vector<int>{c.placed.left, c.placed.top, c.placed.width, c.placed.height}));
+    }
+}
+
+// --- the open list's highlight ---------------------------------------------
+
+TEST(Highlight, DarkenedOrLightenedUntilItsTextReadsOnIt)
+{
+    struct Case {
+        Rgb highlight, text, shown;
+    };
+    const Case cases[] = {
+        {{0x2A, 0x7A, 0xB3}, kWhite, {0x2A, 0x7A, 0xB3}},  // 4.63:1 already
+        {{0x30, 0x8C, 0xC6}, kWhite, {42, 122, 174}},      // three steps darker: 4.67:1
+        {{0xFF, 0xFF, 0x00}, kWhite, {121, 121, 0}},       // seventeen
+        {{0x20, 0x20, 0x60}, kBlack, {117, 117, 159}},     // eleven lighter, under black
+        {kWhite, kBlack, kWhite},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readableHighlight(c.highlight, c.text), c.shown);
+}
+
+// --- the list's keys -------------------------------------------------------
+
+TEST(ListKeys, EachKeyMovesPicksOpensOrClosesAsTheTableSays)
+{
+    const std::vector<std::string> entries = {"Copper", "Aluminium", "Lead", "Ferrous", "Silver", "Gold"};
+    struct Case {
+        const char* what;
+        ListKey key;
+        bool open;
+        int selected, highlighted;
+        char32_t letter;
+        ListAnswer answer;  // handled, open after, highlighted, picked, passes on
+    };
+    const Case cases[] = {
+        {"Down picks the next", ListKey::Down, false, 2, -1, 0, {true, false, -1, 3, false}},
+        {"Down at the last picks nothing", ListKey::Down, false, 5, -1, 0, {true, false, -1, -1, false}},
+        {"Up with none picks nothing", ListKey::Up, false, -1, -1, 0, {true, false, -1, -1, false}},
+        {"Down with none picks the first", ListKey::Down, false, -1, -1, 0, {true, false, -1, 0, false}},
+        {"End picks the last", ListKey::End, false, 2, -1, 0, {true, false, -1, 5, false}},
+        {"a letter, round the list", ListKey::Letter, false, 5, -1, U'A', {true, false, -1, 1, false}},
+        {"a letter only the selected has", ListKey::Letter, false, 2, -1, U'l', {true, false, -1, -1, false}},
+        {"a letter no entry has", ListKey::Letter, false, 2, -1, U'z', {true, false, -1, -1, false}},
+        {"Space opens at the selected", ListKey::Space, false, 2, -1, 0, {true, true, 2, -1, false}},
+        {"Enter is not the closed list's", ListKey::Enter, false, 2, -1, 0, {false, false, -1, -1, true}},
+        {"Tab is not the closed list's", ListKey::Tab, false, 2, -1, 0, {false, false, -1, -1, true}},
+        {"Up in the open list from none", ListKey::Up, true, -1, -1, 0, {true, true, 0, -1, false}},
+        {"Home in the open list", ListKey::Home, true, 2, 4, 0, {true, true, 0, -1, false}},
+        {"Enter picks the highlighted", ListKey::Enter, true, 2, 4, 0, {true, false, -1, 4, false}},
+        {"Enter picks the selected again", ListKey::Enter, true, 2, 2, 0, {true, false, -1, 2, false}},
+        {"Escape closes, picking nothing", ListKey::Escape, true, 2, 4, 0, {true, false, -1, -1, false}},
+        {"Tab closes and moves on", ListKey::Tab, true, 2, 4, 0, {true, false, -1, -1, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ListAnswer a = answerListKey(c.key, c.open, c.selected, c.highlighted, entries, c.letter);
+        EXPECT_EQ((std::vector<int>{a.handled, a.open, a.highlighted, a.picked, a.passesOn}),
+                  (std::vector<int>{c.answer.handled, c.answer.open, c.answer.highlighted, c.answer.picked,
+                                    c.answer.passesOn}));
+    }
+    // An empty list opens for no key, and no move reaches an entry.
+    const ListAnswer none = answerListKey(ListKey::F4, false, -1, -1, {});
+    EXPECT_FALSE(none.open);
+    EXPECT_EQ(answerListKey(ListKey::Down, false, -1, -1, {}).picked, -1);
+}
+
+TEST(ListKeys, EveryKeyHasTheWebsNameBothWays)
+{
+    for (const ListKeyRule& rule : listKeyRules()) {
+        const std::string_view name = listKeyName(rule.key);
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(listKeyNamed(name), rule.key) << name;
+    }
+    EXPECT_EQ(listKeyName(ListKey::AltUp), "Alt+ArrowUp");
+    EXPECT_EQ(listKeyName(ListKey::Space), " ");
+    EXPECT_FALSE(listKeyNamed("Insert").has_value());
+}
