@@ -192,8 +192,22 @@ WEB_TEST_PACKAGES := chromium firefox-esr nodejs npm
 # when the lock file changes, so that a run needs no registry once it has them.
 WEB_TEST_MODULES := tests/web/node_modules/.installed
 
+# The browsers' driver follows them as Debian's security updates bring them:
+# an older chromium or firefox-esr than the package lists offer is brought up
+# to date (an old Firefox ESR refuses the driver's scripts and emulations).
+BROWSERS := chromium firefox-esr
+
 web-test-debs:
 	$(call install-missing,$(filter-out npm,$(WEB_TEST_PACKAGES)))
+	@stale=$$(for p in $(BROWSERS); do \
+	    installed=$$(dpkg-query -W -f='$${Version}' $$p 2>/dev/null); \
+	    candidate=$$(LC_ALL=C apt-cache policy $$p 2>/dev/null | sed -n 's/^ *Candidate: //p'); \
+	    [ -n "$$candidate" ] && [ "$$candidate" != "(none)" ] && [ "$$installed" != "$$candidate" ] && echo $$p; \
+	done); \
+	if [ -n "$$stale" ]; then \
+	    echo "Bringing up to date: $$stale"; \
+	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$stale; \
+	fi
 	@# A node from elsewhere may bring its own npm, which Debian's would conflict with.
 	@command -v npm >/dev/null || { $(SUDO) apt-get update && \
 	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm; }

@@ -47,7 +47,7 @@ async function drawnAhead(browser, site) {
     return page;
 }
 
-const running = (page) => page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+const running = (page) => k.waitFor(page, () => document.documentElement.dataset.ready === "true");
 
 for (const engine of engines) {
     describe(engine, () => {

@@ -52,7 +52,7 @@ for (const engine of engines) {
             await k.reload(page, `${server.origin}/index.html`);
             // As the runtime reports that it stopped, for want of memory say.
             await page.evaluate(() => Module.onAbort("stopped by the test"));
-            await page.waitForFunction(() => !document.getElementById("stopped").hidden);
+            await k.waitFor(page, () => !document.getElementById("stopped").hidden);
             assert.equal(await page.$eval("#stopped", (e) => [e.textContent, e.getAttribute("role")].join("|")),
                          "Keldora stopped; reload the page.|alert");
             assert.equal(await page.$eval("#desktop", (e) => e.inert), true);

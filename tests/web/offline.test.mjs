@@ -77,9 +77,9 @@ for (const engine of engines) {
             page.on("pageerror", (error) => complaints.push(String(error)));
             try {
                 await page.goto(`${other.url}keldora.html`);
-                await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+                await k.waitFor(page, () => document.documentElement.dataset.ready === "true");
                 // The load event has been and gone: a keeper would have been asked for by now.
-                await page.waitForFunction(() => document.readyState === "complete");
+                await k.waitFor(page, () => document.readyState === "complete");
                 await k.settle(page);
                 assert.equal(await page.evaluate(() => navigator.serviceWorker.getRegistrations()
                     .then((all) => all.length)), 0);

@@ -48,7 +48,7 @@ for (const engine of engines) {
 
             await page.evaluate(() => { window.keldoraFocus = []; });
             await k.press(page, "Enter");
-            await page.waitForFunction(() => document.getElementById("ended").hidden);
+            await k.waitFor(page, () => document.getElementById("ended").hidden);
             assert.equal(await k.focusedControl(page), `${kMain}.Txt_i`);
             // The focus goes from the button to the field, never to the page between.
             assert.deepEqual(await page.evaluate(() => window.keldoraFocus), ["restart -> Txt_i"]);

@@ -21,8 +21,8 @@ const zoomed = (percent) => ({width: Math.round(kDesktop.width * 100 / percent),
 // a frame has been drawn at it.
 async function resize(page, viewport) {
     await page.setViewport(viewport);
-    await page.waitForFunction((w, h) => window.innerWidth === w && window.innerHeight === h, {},
-                               viewport.width, viewport.height);
+    await k.waitFor(page, (w, h) => window.innerWidth === w && window.innerHeight === h, viewport.width,
+                    viewport.height);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
@@ -219,7 +219,7 @@ for (const engine of engines) {
                           `${from.width} to ${to.width}: the box ${where.box} within ${where.page}`);
                 assert.ok(where.over, `${from.width} to ${to.width}: the box over the window`);
                 await (await box.$(".msgbox-ok")).click();  // and it answers
-                await page.waitForFunction(() => !document.querySelector(".msgbox"));
+                await k.waitFor(page, () => !document.querySelector(".msgbox"));
                 assert.equal(await k.shownText(page, kMain, "Lbl_e"), "OOOps..A Mistake !");
             }
             await resize(page, kDesktop);

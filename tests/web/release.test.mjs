@@ -71,10 +71,10 @@ async function seen(page, folderUrl) {
 const solves = async (page) => assert.equal(await k.solveCopper(page), "7.37898465171192E-05");
 
 // Waits until this page's caches are exactly the one of `version`.
-const keeperHolds = (page, version) => page.waitForFunction(async (v) => {
+const keeperHolds = (page, version) => k.waitFor(page, async (v) => {
     const ours = (await caches.keys()).filter((name) => name.startsWith("keldora "));
     return ours.length === 1 && ours[0].endsWith(` ${v}`);
-}, {polling: 100}, version);
+}, version);
 
 describe("a deploy", () => {
     let scratch;

@@ -16,7 +16,7 @@ import {pageDir} from "./lib/tables.mjs";
 
 // The note that stands in the page's place, once it shows.
 async function note(page) {
-    await page.waitForFunction(() => {
+    await k.waitFor(page, () => {
         const stopped = document.getElementById("stopped");
         return document.documentElement.dataset.ready === "true" || (stopped && !stopped.hidden);
     });

@@ -14,6 +14,34 @@ export async function settle(page) {
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
 }
 
+// Waits until the predicate holds in the page, asked again at each of its
+// frames. Puppeteer's own waiting builds the predicate with Function(), which
+// the page's policy refuses in an engine that holds a driver's scripts to it
+// (Firefox ESR 140 does); page.evaluate is let in. A navigation under way is
+// waited out.
+export async function waitFor(page, predicate, ...args) {
+    const deadline = Date.now() + 120_000;  // a watchdog, not a measure
+    let last = null;
+    while (Date.now() < deadline) {
+        try {
+            if (await page.evaluate(predicate, ...args))
+                return;
+            last = null;
+        } catch (error) {
+            if (page.isClosed())
+                throw error;
+            last = error;  // the page was between documents
+        }
+        await page.evaluate(() => new Promise((next) => {
+            requestAnimationFrame(() => next());
+            setTimeout(next, 50);  // where the page draws no frames
+        })).catch(() => {});
+    }
+    throw new Error(`the page never came to ${predicate}${last ? `: ${last.message}` : ""}`);
+}
+
+const isReady = () => document.documentElement.dataset.ready === "true";
+
 export async function openKeldora(browser, url, {beforeLoad} = {}) {
     const page = await newTab(browser);
     if (url.startsWith("http"))
@@ -21,14 +49,14 @@ export async function openKeldora(browser, url, {beforeLoad} = {}) {
     if (beforeLoad)
         await beforeLoad(page);
     await page.goto(url);
-    await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+    await waitFor(page, isReady);
     await settle(page);
     return page;
 }
 
 export async function reload(page, url) {
     await page.goto(url);
-    await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+    await waitFor(page, isReady);
     await settle(page);
 }
 
@@ -201,7 +229,7 @@ export async function answerBoxes(page, seen, whileOpen) {
 // over when it has gone.
 export async function startAgain(page) {
     await (await element(page, "#restart")).click();
-    await page.waitForFunction(() => document.getElementById("ended").hidden);
+    await waitFor(page, () => document.getElementById("ended").hidden);
 }
 
 export async function isShown(page, selector) {
