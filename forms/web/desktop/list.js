@@ -1,10 +1,12 @@
 // The drop-down list: its field and popup, the keys of a closed and of an
 // open list, and the entries the program adds and selects.
 
+import {send, windows} from "./program.js";
+
 // A drop-down list: a field that shows the selected entry and a popup of
 // entries below it. A pick, by mouse or keyboard, is sent also when it is
 // the entry already selected.
-function makeList(record, control, index) {
+export function makeList(record, control, index) {
     const field = document.createElement("div");
     field.className = "list";
     field.setAttribute("role", "combobox");
@@ -154,7 +156,7 @@ function closePopup(field) {
     field.removeAttribute("aria-activedescendant");
 }
 
-function closePopups(record) {
+export function closePopups(record) {
     for (const element of record.controls)
         if (element.list)
             closePopup(element);
@@ -174,7 +176,7 @@ function listOf(id, index) {
     return windows.get(id)?.controls[index];
 }
 
-function addEntry(id, index, text) {
+export function addEntry(id, index, text) {
     const field = listOf(id, index);
     if (!field)
         return;
@@ -189,7 +191,7 @@ function addEntry(id, index, text) {
     list.popup.append(option);
 }
 
-function selectEntry(id, index, entry) {
+export function selectEntry(id, index, entry) {
     const field = listOf(id, index);
     if (!field)
         return;
