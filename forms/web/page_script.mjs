@@ -6,8 +6,9 @@
 //
 // On the way the build fails where a module uses another's name without
 // importing it (esbuild would leave it to the global scope), imports a name
-// it never uses, or exports one no module imports; and where the modules'
-// top levels would run in another order.
+// it never uses, or exports one no module imports; where the modules' top
+// levels would run in another order; and where the program's side names a
+// call of the face other than ahead.js lists.
 
 import {spawnSync} from "node:child_process";
 import {readFileSync} from "node:fs";
@@ -76,6 +77,48 @@ function checkModules(modules) {
     return problems;
 }
 
+// ahead.js's lists of the face's calls, by name: each an object of the
+// functions it imports under their own names, {openWindow, showWindow, ...}.
+function callLists(ahead, names) {
+    const lists = {};
+    for (const node of ahead.ast.body)
+        for (const {name, value} of node.TYPE === "Const" ? node.definitions : [])
+            if (names.includes(name.name) && value?.TYPE === "Object")
+                lists[name.name] = value.properties.map((property) => {
+                    const named = property.TYPE === "ObjectKeyVal" && property.value.TYPE === "SymbolRef" &&
+                                  property.value.name === property.key && ahead.imports.has(property.key);
+                    if (!named)
+                        throw new Error(`ahead.js: ${name.name} lists a call that is no imported function of its name`);
+                    return property.key;
+                });
+    const missing = names.filter((name) => !lists[name]);
+    if (missing.length)
+        throw new Error(`ahead.js lists no ${missing.join(", ")}`);
+    return lists;
+}
+
+// Every name of a call of the face where the program's side and start.js
+// keep them: each must be one that ahead.js lists, and each listed one there.
+function checkCalls(web, ahead) {
+    const {kPlayed, kAnswered, kRuntime} = callLists(ahead, ["kPlayed", "kAnswered", "kRuntime"]);
+    const read = (file) => readFileSync(join(web, file), "utf8");
+    const found = (file, pattern) => [...read(file).matchAll(pattern)].map((match) => match[1]);
+    const places = [
+        ["bridge.h declares", found("bridge.h", /^[\w:]+[\s*&]+(\w+)\([^;{}]*\);$/gm), [...kPlayed, ...kAnswered]],
+        ["bridge.cpp calls", found("bridge.cpp", /\bKeldoraDesktop\.(\w+)/g), [...kPlayed, ...kAnswered]],
+        ["rehearsal.cpp records", found("rehearsal.cpp", /\bCall\("(\w+)"\)/g), kPlayed],
+        ["start.js calls", found("desktop/start.js", /\bKeldoraDesktop\.(\w+)/g), kRuntime],
+    ];
+    const problems = [];
+    for (const [where, names, listed] of places) {
+        for (const name of new Set(names.filter((n) => !listed.includes(n))))
+            problems.push(`${where} ${name}, which ahead.js does not list there`);
+        for (const name of listed.filter((n) => !names.includes(n)))
+            problems.push(`${where} no ${name}, which ahead.js lists`);
+    }
+    return problems;
+}
+
 // web: the folder of the page's sources (forms/web). terser: Debian's, whose
 // parser reads the modules for the checks.
 export async function desktopScript(web, terser) {
@@ -83,7 +126,7 @@ export async function desktopScript(web, terser) {
     const code = bundle(dir);
     const order = [...code.matchAll(/^\/\/ (\S+\.js)$/gm)].map((match) => match[1]);
     const modules = await Promise.all(kLoadOrder.map((file) => moduleOf(dir, file, terser)));
-    const problems = checkModules(modules);
+    const problems = [...checkModules(modules), ...checkCalls(web, modules.find((m) => m.file === "ahead.js"))];
     if (order.join() !== kLoadOrder.join())
         problems.push(`the modules' top levels would run in the order ${order.join(", ")}, not ${kLoadOrder.join(", ")}`);
     const end = /\nexport \{\n {2}(\w+) as default\n\};\n$/;

@@ -1,5 +1,7 @@
-// The desktop's face, KeldoraDesktop, that the program (bridge.cpp) and
-// start.js call, and the start-up window before the program has loaded.
+// The desktop's face, KeldoraDesktop, and the start-up window before the
+// program has loaded. The face's calls are listed here, by name, once: the
+// build fails where the program's side names another (bridge.h, bridge.cpp,
+// rehearsal.cpp) or start.js does (page_script.mjs checks them).
 //
 // The build wrote down the calls the program makes of the page as it starts
 // (rehearsal.cpp), under either colour scheme; the page makes them itself at
@@ -17,8 +19,14 @@ import {ended, fit, prefersDark, setScheme, start} from "./page.js";
 import {announce, stopped, windows} from "./program.js";
 import {closeWindow, openWindow, raiseWindow, showWindow} from "./windows.js";
 
+// The program's calls that change the page: written down as it starts, and
+// played ahead.
 const kPlayed = {openWindow, showWindow, closeWindow, raiseWindow, setLabel, setColours, setText, addEntry, selectEntry,
                  announce, setScheme, messageBox, ended};
+// The program's calls that answer it: never written down.
+const kAnswered = {text, prefersDark};
+// start.js's: the program's runtime runs, or has stopped.
+const kRuntime = {stopped, start};
 
 let ahead = (globalThis.KeldoraRehearsal?.[prefersDark() ? "dark" : "light"] ?? []).map((call) => JSON.stringify(call));
 let passed = 0;
@@ -49,8 +57,8 @@ for (const call of ahead) {
 if (!windows.size)
     fit();
 
-// What the program calls (bridge.cpp), and start.js: the desktop's whole face.
-const face = {text, prefersDark, stopped, start};
+// The whole face; a call played ahead is passed over when the program makes it.
+const face = {...kAnswered, ...kRuntime};
 for (const [name, call] of Object.entries(kPlayed))
     face[name] = (...args) => (playedAhead(name, args) ? undefined : call(...args));
 export default face;
