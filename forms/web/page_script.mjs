@@ -41,12 +41,12 @@ async function moduleOf(dir, file, terser) {
     const {ast} = await terser.minify(readFileSync(join(dir, file), "utf8"),
                                       {module: true, compress: false, mangle: false, format: {ast: true, code: false}});
     ast.figure_out_scope({module: true});
-    const imports = new Map();  // name -> the module it comes from
+    const imports = new Map();  // name here -> "module.js:its name there"
     const exports = [];
     for (const node of ast.body) {
         if (node.TYPE === "Import") {
             for (const mapping of node.imported_names ?? [])
-                imports.set(mapping.name.name, node.module_name.value.replace(/^\.\//, ""));
+                imports.set(mapping.name.name, `${node.module_name.value.replace(/^\.\//, "")}:${mapping.foreign_name.name}`);
         } else if (node.TYPE === "Export" && !node.is_default) {
             const definition = node.exported_definition;
             if (definition?.TYPE === "Defun")
@@ -63,6 +63,7 @@ async function moduleOf(dir, file, terser) {
 }
 
 function checkModules(modules) {
+    const imported = new Set(modules.flatMap((m) => [...m.imports.values()]));
     const problems = [];
     for (const module of modules) {
         for (const other of modules.filter((m) => m !== module))
@@ -71,7 +72,7 @@ function checkModules(modules) {
         for (const name of module.unused)
             problems.push(`${module.file} imports ${name} and never uses it`);
         for (const name of module.exports)
-            if (!modules.some((m) => m.imports.get(name) === module.file))
+            if (!imported.has(`${module.file}:${name}`))
                 problems.push(`${module.file} exports ${name}, which no module imports`);
     }
     return problems;
