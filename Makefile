@@ -12,8 +12,8 @@ RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev libgl-dev qt6-qpa-plugins
                 fonts-liberation fonts-dejavu-core
 # The page: emscripten and node; its faces are cut down with fontTools,
 # which writes woff2 through brotli, and its script, which stands inside the
-# page, is shortened by terser.
-WEB_PACKAGES := cmake make g++ libfast-float-dev emscripten nodejs node-terser \
+# page, is bundled from its modules by esbuild and shortened by terser.
+WEB_PACKAGES := cmake make g++ libfast-float-dev emscripten nodejs node-terser esbuild \
                 python3-fonttools python3-brotli fonts-liberation fonts-dejavu-core
 # Everything the build and the tests need on a fresh Debian 12.
 # The tests also build the core to wasm (GoogleTest from its sources) and

@@ -1,7 +1,8 @@
 #pragma once
 
 // The page's side, as the browser's backend calls it: desktop.js makes and
-// runs the elements; these calls reach it.
+// runs the elements; these calls reach it, each under its name there, which
+// desktop/ahead.js lists and the build checks these against.
 
 #include <string>
 

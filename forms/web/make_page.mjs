@@ -15,6 +15,7 @@ import {createRequire} from "node:module";
 import {basename, join} from "node:path";
 import {Script} from "node:vm";
 
+import {desktopScript} from "./page_script.mjs";
 import {sealPolicy, stampRelease} from "./release.mjs";
 
 // Debian's terser (node-terser), found through NODE_PATH as CMake sets it.
@@ -34,21 +35,9 @@ const [fonts, pictures, notices = []] = lists;
 const here = (file) => join(source, "forms/web", file);
 const template = readFileSync(here("index.html"), "utf8");
 const css = readFileSync(here("page.css"), "utf8");
-// The page's script, desktop.js, from its parts: one scope, as if one file,
-// in the order in which the parts use one another at load. start.js stands
-// outside, as emscripten's glue reads a global Module.
-const desktopParts = ["program.js", "windows.js", "controls.js", "list.js", "message_box.js", "page.js", "ahead.js"];
-const part = (file) => readFileSync(here(join("desktop", file)), "utf8");
-const desktop = [
-    '"use strict";',
-    "",
-    "const KeldoraDesktop = (() => {",
-    ...desktopParts.map(part),
-    "})();",
-    "",
-    part("start.js"),
-].join("\n");
-// A part that breaks the joined script fails the build, not the page.
+// The page's script, desktop.js, from its modules (page_script.mjs).
+const desktop = await desktopScript(join(source, "forms/web"), terser);
+// A module that breaks the script fails the build, not the page.
 new Script(desktop, {filename: "desktop.js"});
 // The script stands inside the page, on the first visit's way: it goes
 // without its comments, and under short names inside its scope.

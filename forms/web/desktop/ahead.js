@@ -1,15 +1,33 @@
-// The start-up window before the program has loaded. The build wrote down
-// the calls the program makes of the page as it starts (rehearsal.cpp), under
-// either colour scheme; the page makes them itself at once, so the window is
-// there, in its faces, as soon as the page is, and takes typing, a press or a
-// pick from then on. The program, once loaded, makes the same calls: each
-// that the page has made ahead is passed over, and the window is the
-// program's own. A call that differs (the colour scheme changed meanwhile)
-// ends the play: the windows played ahead close, and the program's calls are
-// made as they come.
+// The desktop's face, KeldoraDesktop, and the start-up window before the
+// program has loaded. The face's calls are listed here, by name, once: the
+// build fails where the program's side names another (bridge.h, bridge.cpp,
+// rehearsal.cpp) or start.js does (page_script.mjs checks them).
+//
+// The build wrote down the calls the program makes of the page as it starts
+// (rehearsal.cpp), under either colour scheme; the page makes them itself at
+// once, so the window is there, in its faces, as soon as the page is, and
+// takes typing, a press or a pick from then on. The program, once loaded,
+// makes the same calls: each that the page has made ahead is passed over,
+// and the window is the program's own. A call that differs (the colour
+// scheme changed meanwhile) ends the play: the windows played ahead close,
+// and the program's calls are made as they come.
 
+import {setColours, setLabel, setText, text} from "./controls.js";
+import {addEntry, selectEntry} from "./list.js";
+import {messageBox} from "./message_box.js";
+import {ended, fit, prefersDark, setScheme, start} from "./page.js";
+import {announce, stopped, windows} from "./program.js";
+import {closeWindow, openWindow, raiseWindow, showWindow} from "./windows.js";
+
+// The program's calls that change the page: written down as it starts, and
+// played ahead.
 const kPlayed = {openWindow, showWindow, closeWindow, raiseWindow, setLabel, setColours, setText, addEntry, selectEntry,
                  announce, setScheme, messageBox, ended};
+// The program's calls that answer it: never written down.
+const kAnswered = {text, prefersDark};
+// start.js's: the program's runtime runs, or has stopped.
+const kRuntime = {stopped, start};
+
 let ahead = (globalThis.KeldoraRehearsal?.[prefersDark() ? "dark" : "light"] ?? []).map((call) => JSON.stringify(call));
 let passed = 0;
 
@@ -39,8 +57,8 @@ for (const call of ahead) {
 if (!windows.size)
     fit();
 
-// What the program calls (bridge.cpp): the desktop's whole face.
-const face = {text, prefersDark, stopped, start};
+// The whole face; a call played ahead is passed over when the program makes it.
+const face = {...kAnswered, ...kRuntime};
 for (const [name, call] of Object.entries(kPlayed))
     face[name] = (...args) => (playedAhead(name, args) ? undefined : call(...args));
-return face;
+export default face;

@@ -2,6 +2,9 @@
 // pictures (the list has a part of its own), styled from their rows, and
 // what the program reads and writes of them.
 
+import {makeList} from "./list.js";
+import {send, windows} from "./program.js";
+
 // The page brings the installed faces under names of its own (page.css).
 const kPageFaces = {"Liberation Sans": "Keldora Sans", "DejaVu Sans": "Keldora Wide"};
 
@@ -29,7 +32,7 @@ function styleControl(element, control) {
         s.background = control.back;
 }
 
-function makeControl(record, control, index) {
+export function makeControl(record, control, index) {
     let element;
     switch (control.kind) {
     case "label":
@@ -111,13 +114,13 @@ function picture(file) {
 }
 
 
-function setLabel(id, index, text) {
+export function setLabel(id, index, text) {
     const label = windows.get(id)?.controls[index];
     if (label)
         label.textContent = text;
 }
 
-function setColours(id, index, fore, back) {
+export function setColours(id, index, fore, back) {
     const label = windows.get(id)?.controls[index];
     if (label) {
         label.style.color = fore;
@@ -125,13 +128,13 @@ function setColours(id, index, fore, back) {
     }
 }
 
-function setText(id, index, text) {
+export function setText(id, index, text) {
     const box = windows.get(id)?.controls[index];
     if (box)
         box.value = text;
 }
 
-function text(id, index) {
+export function text(id, index) {
     return withLineBreaks(windows.get(id)?.controls[index]?.value ?? "");
 }
 

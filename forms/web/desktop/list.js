@@ -1,10 +1,12 @@
 // The drop-down list: its field and popup, the keys of a closed and of an
 // open list, and the entries the program adds and selects.
 
+import {send, windows} from "./program.js";
+
 // A drop-down list: a field that shows the selected entry and a popup of
 // entries below it. A click on an entry is a pick, also of the entry already
 // selected; a key picks as the list's table says.
-function makeList(record, control, index) {
+export function makeList(record, control, index) {
     const field = document.createElement("div");
     field.className = "list";
     field.setAttribute("role", "combobox");
@@ -161,7 +163,7 @@ document.addEventListener("pointerdown", (event) => {
                 closePopup(element);
 }, true);
 
-function closePopups(record) {
+export function closePopups(record) {
     for (const element of record.controls)
         if (element.list)
             closePopup(element);
@@ -181,7 +183,7 @@ function listOf(id, index) {
     return windows.get(id)?.controls[index];
 }
 
-function addEntry(id, index, text) {
+export function addEntry(id, index, text) {
     const field = listOf(id, index);
     if (!field)
         return;
@@ -196,7 +198,7 @@ function addEntry(id, index, text) {
     list.popup.append(option);
 }
 
-function selectEntry(id, index, entry) {
+export function selectEntry(id, index, entry) {
     const field = listOf(id, index);
     if (!field)
         return;

@@ -1,8 +1,10 @@
 // The message box the program's handlers wait on.
 
+import {desktop, overlay, windows} from "./program.js";
+
 // Modal over the whole page: one OK button, no icon, titled with the
 // application's title. The handler that asked goes on after OK.
-function messageBox(title, message) {
+export function messageBox(title, message) {
     return new Promise((resolve) => {
         const returnTo = document.activeElement;
         const box = document.createElement("div");
@@ -73,7 +75,7 @@ let openBox = null;  // {box, asking}: the box shown and the window that asked
 // Over the window that asked, as the desktop places it, and inside the page
 // whatever its size becomes while the box is open: nothing else on the page
 // answers, so a box out of sight would leave no way on.
-function repositionMessageBox() {
+export function repositionMessageBox() {
     if (!openBox)
         return;
     const {box, asking} = openBox;

@@ -1,38 +1,32 @@
 // The page itself: the desktop's layout and colour scheme, the note once the
-// last window has closed, and the face the program calls.
+// last window has closed and its button that starts the program again, and
+// the program's start.
+
+import {repositionMessageBox} from "./message_box.js";
+import {announce, desktop, endedNote, endedText, programLoaded, restart, send, windows} from "./program.js";
+import {centre, frameHeight, frameWidth, place, setReflow} from "./windows.js";
 
 // The desktop's scheme colours, as the program chose them for the
 // browser's colour scheme.
-function setScheme(colours) {
+export function setScheme(colours) {
     for (const [index, colour] of Object.entries(colours))
         document.documentElement.style.setProperty(`--scheme-${index}`, colour);
 }
 
 const darkQuery = window.matchMedia("(prefers-color-scheme: dark)");
 
-function prefersDark() {
+export function prefersDark() {
     return darkQuery.matches;
 }
 
 // Once the last window has closed, the page offers to start the program
 // again. The focused control went with its window: the note is said, and
 // the focus goes to its button.
-function ended() {
+export function ended() {
     document.title = "Keldora";
     endedNote.hidden = false;
     announce(endedText.textContent);
     restart.focus({preventScroll: true});
-}
-
-// The program's runtime has stopped, or could not start, and takes no event
-// any more: the page says so, and nothing on it answers until it is loaded
-// again.
-function stopped(text = "Keldora stopped; reload the page.") {
-    desktop.inert = true;
-    endedNote.hidden = true;
-    overlay.hidden = true;
-    stoppedNote.textContent = text;
-    stoppedNote.hidden = false;
 }
 
 // The button keeps the focus until the new main window takes it, and the
@@ -55,11 +49,11 @@ restart.addEventListener("click", () => {
 // page's width stands as its table says; on a narrower page (a phone, or a
 // desktop zoomed in) it is reflowed, and the page scrolls down to the rest.
 // Text is never drawn smaller than the table's, so zoom enlarges it.
-function desktopSize() {
+export function desktopSize() {
     return {width: document.documentElement.clientWidth, height: window.innerHeight};
 }
 
-function fit() {
+export function fit() {
     const area = desktopSize();
     for (const record of windows.values())
         setReflow(record, area.width < record.description.width + frameWidth);
@@ -85,7 +79,7 @@ function fit() {
 // put it; one dragged off the page's edge is cut off there, as on a desktop.
 // A window drawn as its table says is as tall as the table says, known
 // without laying the page out; a reflowed one is as tall as its texts.
-function extendDesktop() {
+export function extendDesktop() {
     let bottom = window.innerHeight;
     for (const record of windows.values())
         if (!record.moved && !record.frame.hidden)
@@ -100,8 +94,9 @@ new ResizeObserver(() => {
         fit();
 }).observe(document.documentElement);
 
-function start(module) {
-    program = module;
-    programArrived();
+// The program runs (start.js): it takes what waited for it, and follows the
+// browser's colour scheme from now on.
+export function start(module) {
+    programLoaded(module);
     darkQuery.addEventListener("change", () => send("keldora_scheme", darkQuery.matches ? 1 : 0));
 }

@@ -1,10 +1,10 @@
-// The program's side of the page, and what every other part shares: the
-// page's fixed elements, the open windows, and the queue that hands the
-// program (forms.cpp, compiled to wasm) the user's clicks and picks one at a
-// time. What a handler asks to be said waits here until the handler returns.
-//
-// The parts of the page's script are joined, in make_page.mjs's order, into
-// one scope: desktop.js, whose face is KeldoraDesktop (see page.js).
+// The program's side of the page: the page's fixed elements and the open
+// windows, which the other modules share; the queue that hands the program
+// (the windows and the core, compiled to wasm) the user's clicks and picks
+// one at a time; what a handler asks to be said, which waits here until the
+// handler returns; and the note that the program's runtime has stopped.
+// It imports nothing, so that it runs first of all the modules: their top
+// levels may use its elements.
 //
 // The page as its tests see it: #desktop holds one div.window[data-form] per
 // open window, with .titlebar (.caption, button.close) and .client, whose
@@ -15,22 +15,27 @@
 // last window has closed, #stopped if the program's runtime has stopped.
 // <html data-ready="true"> once the program runs and every face is in.
 
-const desktop = document.getElementById("desktop");
+export const desktop = document.getElementById("desktop");
 const announcements = document.getElementById("announcements");
-const endedNote = document.getElementById("ended");
-const restart = document.getElementById("restart");
-const endedText = document.getElementById("ended-text");
-const overlay = document.getElementById("overlay");
+export const endedNote = document.getElementById("ended");
+export const restart = document.getElementById("restart");
+export const endedText = document.getElementById("ended-text");
+export const overlay = document.getElementById("overlay");
 const stoppedNote = document.getElementById("stopped");
-const windows = new Map();  // id -> window record
+export const windows = new Map();  // id -> window record
 let program = null;
 // What the user does before the program has loaded waits for it, in order.
 let programArrived;
 let events = new Promise((arrived) => { programArrived = arrived; });
 let pending = [];  // announcements of the running handler
-let stacking = 0;
 
-function send(name, ...args) {
+// The program has loaded: what waited for it goes to it, and every event after.
+export function programLoaded(module) {
+    program = module;
+    programArrived();
+}
+
+export function send(name, ...args) {
     events = events
         .then(() => program.ccall(name, null, args.map(() => "number"), args, {async: true}))
         .then(flushAnnouncements, (error) => {
@@ -54,6 +59,17 @@ function flushAnnouncements() {
     pending = [];
 }
 
-function announce(text) {
+export function announce(text) {
     pending.push(text);
+}
+
+// The program's runtime has stopped, or could not start, and takes no event
+// any more: the page says so, and nothing on it answers until it is loaded
+// again.
+export function stopped(text = "Keldora stopped; reload the page.") {
+    desktop.inert = true;
+    endedNote.hidden = true;
+    overlay.hidden = true;
+    stoppedNote.textContent = text;
+    stoppedNote.hidden = false;
 }

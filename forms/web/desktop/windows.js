@@ -7,7 +7,12 @@
 // as the page, in reading order, with text and targets no smaller than a
 // finger and an eye need.
 
-function openWindow(description) {
+import {makeControl} from "./controls.js";
+import {closePopups} from "./list.js";
+import {desktopSize, extendDesktop, fit} from "./page.js";
+import {desktop, send, windows} from "./program.js";
+
+export function openWindow(description) {
     const frame = document.createElement("div");
     frame.className = "window";
     frame.dataset.form = description.name;
@@ -126,7 +131,7 @@ const kReflowText = 12;
 
 // Drawn as the table says, or reflowed into one column; the same elements,
 // texts, values and Tab order either way.
-function setReflow(record, reflow) {
+export function setReflow(record, reflow) {
     if (record.reflow === reflow)
         return;
     record.reflow = reflow;
@@ -165,7 +170,7 @@ function setReflow(record, reflow) {
 }
 
 // A window opens centred, active, with the focus on its first control.
-function showWindow(id) {
+export function showWindow(id) {
     const record = windows.get(id);
     if (!record)
         return;
@@ -188,7 +193,7 @@ function showWindow(id) {
     }
 }
 
-function closeWindow(id) {
+export function closeWindow(id) {
     const record = windows.get(id);
     if (!record)
         return;
@@ -202,7 +207,7 @@ function closeWindow(id) {
         bringBack(next);
 }
 
-function raiseWindow(id) {
+export function raiseWindow(id) {
     const record = windows.get(id);
     if (record)
         bringBack(record);
@@ -216,6 +221,8 @@ function bringBack(record) {
     if (target)
         target.focus({preventScroll: true});
 }
+
+let stacking = 0;  // the active window's z-index
 
 function activate(record) {
     if (record.frame.classList.contains("active") && record.z === stacking)
@@ -236,13 +243,13 @@ function windowTitle(caption) {
 // The frame around a client area, as page.css draws it: a 1 px border,
 // 3 px sides and bottom, a 24 px title bar. Known, so that opening a
 // window need not wait for the page's layout.
-const frameWidth = 2 * 1 + 2 * 3;
-const frameHeight = 2 * 1 + 24 + 3;
+export const frameWidth = 2 * 1 + 2 * 3;
+export const frameHeight = 2 * 1 + 24 + 3;
 
 // A reflowed window grows as its labels' texts do, and the page with it.
 const windowSizes = new ResizeObserver(() => extendDesktop());
 
-function centre(record) {
+export function centre(record) {
     const area = desktopSize();
     record.moved = false;
     if (record.reflow) {
@@ -257,7 +264,7 @@ function centre(record) {
     place(record);
 }
 
-function place(record) {
+export function place(record) {
     record.frame.style.left = `${record.x}px`;
     record.frame.style.top = `${record.y}px`;
 }
