@@ -54,7 +54,12 @@ const icon = pictures.find((p) => basename(p) === "icon-32-colour.png");
 const appIcons = pictures.filter((p) => /^icon-\d+\.png$/.test(basename(p)));
 const windowPictures = pictures.filter((p) => !appIcons.includes(p));
 
-const fill = (values) => template.replace(/@(\w+)@/g, (_, key) => values[key]);
+// The program's name, from its one place.
+const identity = readFileSync(join(source, "app/identity.h"), "utf8");
+const name = identity.match(/kExecutableName = "([^"]*)"/)?.[1];
+if (!name)
+    throw new Error("app/identity.h: no kExecutableName");
+const fill = (values) => template.replace(/@(\w+)@/g, (_, key) => ({NAME: name, ...values})[key]);
 // A script or style sheet inside the page; one that would end its element
 // early fails the build, not the page.
 const inline = (tag, text) => {
@@ -99,8 +104,8 @@ const servedDesktop = `"use strict";\nvar KeldoraFiles = {};\nvar KeldoraPicture
 // keeper serves it there offline. Its colours are the window's title bar and face.
 writeFileSync(join(out, "keldora.webmanifest"), JSON.stringify({
     id: "./",
-    name: "Keldora, the drift-velocity calculator",
-    short_name: "Keldora",
+    name: `${name}, the drift-velocity calculator`,
+    short_name: name,
     start_url: "./",
     scope: "./",
     display: "standalone",

@@ -72,23 +72,40 @@ export function messageBox(title, message) {
 
 let openBox = null;  // {box, asking}: the box shown and the window that asked
 
-// Over the window that asked, as the desktop places it, and inside the page
-// whatever its size becomes while the box is open: nothing else on the page
-// answers, so a box out of sight would leave no way on.
+// Over the window that asked and inside the page, whatever its size becomes
+// while the box is open: nothing else on the page answers, so a box out of
+// sight would leave no way on. The place is the forms layer's rule
+// (messageBoxPlace in forms/rules.cpp), taken here on the page's own
+// measurements: the program waits on the box and cannot be asked meanwhile.
 export function repositionMessageBox() {
     if (!openBox)
         return;
     const {box, asking} = openBox;
-    const page = {width: document.documentElement.clientWidth, height: window.innerHeight};
-    const frame = asking && document.contains(asking.frame) ? asking.frame.getBoundingClientRect()
-                                                             : {left: 0, top: 0, right: page.width, bottom: page.height};
-    // The part of that window in sight.
-    const left = Math.max(frame.left, 0), right = Math.min(frame.right, page.width);
-    const top = Math.max(frame.top, 0), bottom = Math.min(frame.bottom, page.height);
-    const over = right > left && bottom > top ? {left, top, width: right - left, height: bottom - top}
-                                              : {left: 0, top: 0, width: page.width, height: page.height};
+    const page = {left: 0, top: 0, width: document.documentElement.clientWidth, height: window.innerHeight};
+    const frame = asking && document.contains(asking.frame) ? asking.frame.getBoundingClientRect() : null;
     const size = box.getBoundingClientRect();
-    const within = (start, length, room) => Math.max(0, Math.min(start, room - length));
-    box.style.left = `${within(over.left + (over.width - size.width) / 2, size.width, page.width)}px`;
-    box.style.top = `${within(over.top + (over.height - size.height) / 2, size.height, page.height)}px`;
+    const placed = messageBoxPlace(size.width, size.height,
+                                   frame && {left: frame.left, top: frame.top, width: frame.width, height: frame.height},
+                                   page);
+    box.style.left = `${placed.left}px`;
+    box.style.top = `${placed.top}px`;
+}
+
+// Centred over the part of the asking window on the screen (the whole screen
+// where no part is, or none asked), and wholly on the screen, from its top
+// left where it is larger; half a pixel left over goes to the left and up.
+function messageBoxPlace(width, height, asking, screen) {
+    let over = screen;
+    if (asking) {
+        const left = Math.max(asking.left, screen.left), top = Math.max(asking.top, screen.top);
+        const right = Math.min(asking.left + asking.width, screen.left + screen.width);
+        const bottom = Math.min(asking.top + asking.height, screen.top + screen.height);
+        if (right > left && bottom > top)
+            over = {left, top, width: right - left, height: bottom - top};
+    }
+    const within = (start, length, from, room) => Math.max(from, Math.min(start, from + room - length));
+    return {
+        left: within(over.left + Math.trunc((over.width - width) / 2), width, screen.left, screen.width),
+        top: within(over.top + Math.trunc((over.height - height) / 2), height, screen.top, screen.height),
+    };
 }

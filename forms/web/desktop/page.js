@@ -3,7 +3,7 @@
 // the program's start.
 
 import {repositionMessageBox} from "./message_box.js";
-import {announce, desktop, endedNote, endedText, programLoaded, restart, send, windows} from "./program.js";
+import {announce, desktop, endedNote, endedText, programLoaded, programName, restart, send, windows} from "./program.js";
 import {centre, frameHeight, frameWidth, place, setReflow} from "./windows.js";
 
 // The desktop's scheme colours, as the program chose them for the
@@ -23,7 +23,7 @@ export function prefersDark() {
 // again. The focused control went with its window: the note is said, and
 // the focus goes to its button.
 export function ended() {
-    document.title = "Keldora";
+    document.title = programName;
     endedNote.hidden = false;
     announce(endedText.textContent);
     restart.focus({preventScroll: true});

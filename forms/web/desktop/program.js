@@ -15,6 +15,8 @@
 // last window has closed, #stopped if the program's runtime has stopped.
 // <html data-ready="true"> once the program runs and every face is in.
 
+// The program's name, as app/identity.h gives it: the page's build writes it into the page.
+export const programName = document.querySelector('meta[name="application-name"]').content;
 export const desktop = document.getElementById("desktop");
 const announcements = document.getElementById("announcements");
 export const endedNote = document.getElementById("ended");
@@ -66,7 +68,7 @@ export function announce(text) {
 // The program's runtime has stopped, or could not start, and takes no event
 // any more: the page says so, and nothing on it answers until it is loaded
 // again.
-export function stopped(text = "Keldora stopped; reload the page.") {
+export function stopped(text = `${programName} stopped; reload the page.`) {
     desktop.inert = true;
     endedNote.hidden = true;
     overlay.hidden = true;

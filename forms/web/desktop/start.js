@@ -80,9 +80,10 @@ function startingUp() {
 function couldNotStart(file) {
     if (!startingUp())
         return;
+    const name = document.querySelector('meta[name="application-name"]').content;
     KeldoraDesktop.stopped(location.protocol === "file:"
-        ? "Keldora could not start: this browser does not load the files of a page opened from disk. Open keldora.html instead."
-        : `Keldora could not start: ${file} did not load. Reload the page; if it still does not start, open keldora.html instead.`);
+        ? `${name} could not start: this browser does not load the files of a page opened from disk. Open keldora.html instead.`
+        : `${name} could not start: ${file} did not load. Reload the page; if it still does not start, open keldora.html instead.`);
 }
 
 // Once the page has loaded, every script has run: without the glue's, the

@@ -10,7 +10,7 @@
 import {makeControl} from "./controls.js";
 import {closePopups} from "./list.js";
 import {desktopSize, extendDesktop, fit} from "./page.js";
-import {desktop, send, windows} from "./program.js";
+import {desktop, programName, send, windows} from "./program.js";
 
 export function openWindow(description) {
     const frame = document.createElement("div");
@@ -237,7 +237,7 @@ function activate(record) {
 // The tab's title: the active window's caption, and the program's name
 // where the caption does not say it.
 function windowTitle(caption) {
-    return caption.includes("Keldora") ? caption : `${caption} - Keldora`;
+    return caption.includes(programName) ? caption : `${caption} - ${programName}`;
 }
 
 // The frame around a client area, as page.css draws it: a 1 px border,
