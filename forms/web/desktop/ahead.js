@@ -15,9 +15,9 @@
 import {setColours, setLabel, setText, text} from "./controls.js";
 import {addEntry, selectEntry} from "./list.js";
 import {messageBox} from "./message_box.js";
-import {ended, fit, prefersDark, setScheme, start} from "./page.js";
+import {ended, prefersDark, setScheme, start} from "./page.js";
 import {announce, stopped, windows} from "./program.js";
-import {closeWindow, openWindow, raiseWindow, showWindow} from "./windows.js";
+import {closeWindow, fit, openWindow, raiseWindow, showWindow} from "./windows.js";
 
 // The program's calls that change the page: written down as it starts, and
 // played ahead.

@@ -1,10 +1,9 @@
-// The page itself: the desktop's layout and colour scheme, the note once the
-// last window has closed and its button that starts the program again, and
-// the program's start.
+// The page itself: the desktop's colour scheme, fitting it to the page as
+// that changes size, the note once the last window has closed and its
+// button that starts the program again, and the program's start.
 
-import {repositionMessageBox} from "./message_box.js";
-import {announce, desktop, endedNote, endedText, programLoaded, programName, restart, send, windows} from "./program.js";
-import {centre, frameHeight, frameWidth, place, setReflow} from "./windows.js";
+import {announce, desktop, endedNote, endedText, programLoaded, programName, restart, send} from "./program.js";
+import {fit} from "./windows.js";
 
 // The desktop's scheme colours, as the program chose them for the
 // browser's colour scheme.
@@ -45,48 +44,8 @@ restart.addEventListener("click", () => {
         });
 });
 
-// The page is the desktop, drawn at its own size: a window that fits the
-// page's width stands as its table says; on a narrower page (a phone, or a
-// desktop zoomed in) it is reflowed, and the page scrolls down to the rest.
-// Text is never drawn smaller than the table's, so zoom enlarges it.
-export function desktopSize() {
-    return {width: document.documentElement.clientWidth, height: window.innerHeight};
-}
-
-export function fit() {
-    const area = desktopSize();
-    for (const record of windows.values())
-        setReflow(record, area.width < record.description.width + frameWidth);
-    desktop.style.width = `${area.width}px`;
-    for (const record of windows.values()) {
-        if (!record.moved || record.reflow) {
-            centre(record);
-        } else {
-            record.x = Math.min(record.x, Math.max(0, area.width - record.frame.offsetWidth));
-            record.y = Math.min(record.y, Math.max(0, area.height - record.frame.offsetHeight));
-            place(record);
-        }
-    }
-    extendDesktop();
-    // The field being typed in stays in sight as an on-screen keyboard opens.
-    const typing = document.activeElement;
-    if (typing?.matches?.("#desktop input"))
-        typing.scrollIntoView({block: "nearest", inline: "nearest"});
-    repositionMessageBox();
-    desktop.dataset.fitted = `${area.width}x${area.height}`;
-}
-// The page scrolls down to the end of a window that stands where the page
-// put it; one dragged off the page's edge is cut off there, as on a desktop.
-// A window drawn as its table says is as tall as the table says, known
-// without laying the page out; a reflowed one is as tall as its texts.
-export function extendDesktop() {
-    let bottom = window.innerHeight;
-    for (const record of windows.values())
-        if (!record.moved && !record.frame.hidden)
-            bottom = Math.max(bottom, record.y + (record.reflow ? record.frame.offsetHeight
-                                                                : record.description.height + frameHeight));
-    desktop.style.height = `${bottom}px`;
-}
+// The page is the desktop: its windows are fitted to it (windows.js) as it
+// changes size.
 window.addEventListener("resize", fit);
 // A scroll bar that comes or goes changes the page's width, and no resize says so.
 new ResizeObserver(() => {

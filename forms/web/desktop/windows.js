@@ -9,7 +9,7 @@
 
 import {makeControl} from "./controls.js";
 import {closePopups} from "./list.js";
-import {desktopSize, extendDesktop, fit} from "./page.js";
+import {repositionMessageBox} from "./message_box.js";
 import {desktop, programName, send, windows} from "./program.js";
 
 export function openWindow(description) {
@@ -131,7 +131,7 @@ const kReflowText = 12;
 
 // Drawn as the table says, or reflowed into one column; the same elements,
 // texts, values and Tab order either way.
-export function setReflow(record, reflow) {
+function setReflow(record, reflow) {
     if (record.reflow === reflow)
         return;
     record.reflow = reflow;
@@ -243,13 +243,13 @@ function windowTitle(caption) {
 // The frame around a client area, as page.css draws it: a 1 px border,
 // 3 px sides and bottom, a 24 px title bar. Known, so that opening a
 // window need not wait for the page's layout.
-export const frameWidth = 2 * 1 + 2 * 3;
-export const frameHeight = 2 * 1 + 24 + 3;
+const frameWidth = 2 * 1 + 2 * 3;
+const frameHeight = 2 * 1 + 24 + 3;
 
 // A reflowed window grows as its labels' texts do, and the page with it.
 const windowSizes = new ResizeObserver(() => extendDesktop());
 
-export function centre(record) {
+function centre(record) {
     const area = desktopSize();
     record.moved = false;
     if (record.reflow) {
@@ -264,7 +264,7 @@ export function centre(record) {
     place(record);
 }
 
-export function place(record) {
+function place(record) {
     record.frame.style.left = `${record.x}px`;
     record.frame.style.top = `${record.y}px`;
 }
@@ -315,4 +315,47 @@ function onKey(record, event) {
     } else if (event.key === " " && event.repeat && event.target instanceof HTMLButtonElement) {
         event.preventDefault();
     }
+}
+
+// The page is the desktop, drawn at its own size: a window that fits the
+// page's width stands as its table says; on a narrower page (a phone, or a
+// desktop zoomed in) it is reflowed, and the page scrolls down to the rest.
+// Text is never drawn smaller than the table's, so zoom enlarges it.
+function desktopSize() {
+    return {width: document.documentElement.clientWidth, height: window.innerHeight};
+}
+
+export function fit() {
+    const area = desktopSize();
+    for (const record of windows.values())
+        setReflow(record, area.width < record.description.width + frameWidth);
+    desktop.style.width = `${area.width}px`;
+    for (const record of windows.values()) {
+        if (!record.moved || record.reflow) {
+            centre(record);
+        } else {
+            record.x = Math.min(record.x, Math.max(0, area.width - record.frame.offsetWidth));
+            record.y = Math.min(record.y, Math.max(0, area.height - record.frame.offsetHeight));
+            place(record);
+        }
+    }
+    extendDesktop();
+    // The field being typed in stays in sight as an on-screen keyboard opens.
+    const typing = document.activeElement;
+    if (typing?.matches?.("#desktop input"))
+        typing.scrollIntoView({block: "nearest", inline: "nearest"});
+    repositionMessageBox();
+    desktop.dataset.fitted = `${area.width}x${area.height}`;
+}
+// The page scrolls down to the end of a window that stands where the page
+// put it; one dragged off the page's edge is cut off there, as on a desktop.
+// A window drawn as its table says is as tall as the table says, known
+// without laying the page out; a reflowed one is as tall as its texts.
+function extendDesktop() {
+    let bottom = window.innerHeight;
+    for (const record of windows.values())
+        if (!record.moved && !record.frame.hidden)
+            bottom = Math.max(bottom, record.y + (record.reflow ? record.frame.offsetHeight
+                                                                : record.description.height + frameHeight));
+    desktop.style.height = `${bottom}px`;
 }
