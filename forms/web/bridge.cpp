@@ -1,3 +1,9 @@
+// The page's side in the browser: each call of bridge.h into the page's
+// script, through its face KeldoraDesktop.
+// - Implements: bridge.h.
+// - Departs: a message box waits on the page's promise, the wasm's stack
+//   with it (Asyncify), where the desktop runs a nested event loop.
+
 #include "forms/web/bridge.h"
 
 #include <emscripten.h>

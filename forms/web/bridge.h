@@ -3,6 +3,9 @@
 // The page's side, as the browser's backend calls it: desktop.js makes and
 // runs the elements; these calls reach it, each under its name there, which
 // desktop/ahead.js lists and the build checks these against.
+// - Implements: every call the browser's backend makes of the page.
+// - Departs: each is one call into the page's script (bridge.cpp), or one
+//   line written down when the program rehearses its start (rehearsal.cpp).
 
 #include <string>
 

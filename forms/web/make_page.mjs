@@ -1,6 +1,9 @@
 // Lays out the page from the program's script and wasm: build/web/index.html
 // with its files beside it, for any static web server, and keldora.html, one
 // file with everything inside, that works opened from disk.
+// - Implements: the page's files laid out, its policy, its recorded
+//   start-up, and the program's name from app/identity.h.
+// - Departs: a desktop program is packaged instead (packaging/).
 //
 // node make_page.mjs OUT SOURCE GLUE WASM SINGLE_GLUE REHEARSAL FONT... -- PICTURE... -- NOTICE...
 // REHEARSAL is the program built for node, which writes down what it asks
@@ -33,8 +36,10 @@ for (const arg of rest)
     arg === "--" ? lists.push([]) : lists.at(-1).push(arg);
 const [fonts, pictures, notices = []] = lists;
 const here = (file) => join(source, "forms/web", file);
-const template = readFileSync(here("index.html"), "utf8");
-const css = readFileSync(here("page.css"), "utf8");
+// Without the template's own note to its readers, which no visitor needs.
+const template = readFileSync(here("index.html"), "utf8").replace(/<!--[^]*?-->\n/, "");
+// The style sheet travels in the page without its notes to its readers.
+const css = readFileSync(here("page.css"), "utf8").replace(/\/\*[^]*?\*\/\n?/g, "");
 // The page's script, desktop.js, from its modules (page_script.mjs).
 const desktop = await desktopScript(join(source, "forms/web"), terser);
 // A module that breaks the script fails the build, not the page.

@@ -10,6 +10,8 @@
 //   short; the kept copy is for when it does not.
 // Only this page's caches are ever deleted: other apps of the same host keep
 // theirs.
+// - Implements: the page offline, one release at a time.
+// - Departs: a desktop program is on the disk already.
 "use strict";
 
 const release = @RELEASE@;

@@ -3,6 +3,8 @@
 // export, is the global KeldoraDesktop; start.js follows, outside it, as
 // emscripten's glue reads a global Module. One classic script, so that it
 // can stand inside the page.
+// - Implements: the one script from the modules, and the checks above.
+// - Departs: nothing the program decides; the build alone.
 //
 // On the way the build fails where a module uses another's name without
 // importing it (esbuild would leave it to the global scope), imports a name

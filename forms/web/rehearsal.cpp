@@ -3,6 +3,9 @@
 // where bridge.cpp would call the page. The build records them, so that the
 // page can draw the start-up window from them before the program has loaded
 // (desktop/ahead.js). Run as: node keldora_rehearsal.js light|dark
+// - Implements: bridge.h, each call written down instead of made.
+// - Departs: under node there is no page; nothing is read back but what the
+//   recorded start-up needs (no text is typed yet, the scheme is the one asked).
 
 #include <emscripten.h>
 

@@ -5,6 +5,8 @@
 // a proxy's, the keeper's) can answer for it with an older copy, and a
 // script never meets the wasm of another release. index.html and the
 // manifest keep their addresses: they are the ones a visitor knows.
+// - Implements: the release's addresses and the keeper's table of files.
+// - Departs: only a page has files fetched one by one.
 //
 // node release.mjs DIR  stamps a laid-out page again, after a file of it has
 // been changed by hand (a school's own text in index.html, say). The page's

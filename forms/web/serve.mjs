@@ -1,6 +1,8 @@
 // Serves the page's folder on this computer alone, for trying the page:
 // node serve.mjs DIR [PORT]
 // The browser tests serve the page through the same handler.
+// - Implements: a static server of the page's folder, on this computer only.
+// - Departs: for trying the page; no host is needed on the desktop.
 import {createServer} from "node:http";
 import {readFile, stat} from "node:fs/promises";
 import {extname, join, resolve, sep} from "node:path";

@@ -2,6 +2,8 @@
 # a family name of its own: the faces' licences let a changed face be shipped
 # only under a name that is not theirs. The copyright and licence records of
 # the face stay as they are.
+# - Implements: the cut faces the page draws in.
+# - Departs: the desktop draws in the installed faces themselves.
 #
 # python3 subset_face.py PAGE.css SOURCE.ttf OUT.woff2
 # The page's style sheet says, in the @font-face rule that names OUT, which

@@ -2,6 +2,10 @@
 // program has loaded. The face's calls are listed here, by name, once: the
 // build fails where the program's side names another (bridge.h, bridge.cpp,
 // rehearsal.cpp) or start.js does (page_script.mjs checks them).
+// - Implements: the face the program calls (bridge.cpp), and the start-up
+//   window played ahead from the build's recording.
+// - Decides itself: drawing the start-up window ahead, before the program
+//   can; the desktop has no such wait.
 //
 // The build wrote down the calls the program makes of the page as it starts
 // (rehearsal.cpp), under either colour scheme; the page makes them itself at

@@ -1,6 +1,11 @@
 // The controls a window's table makes: labels, text boxes, buttons and
 // pictures (the list has a part of its own), styled from their rows, and
 // what the program reads and writes of them.
+// - Implements: labels, text boxes, buttons and pictures as the description
+//   says (places, faces, colours, what screen readers hear), and the
+//   program's Caption and Text.
+// - Departs: a box shows a typed line break as its picture, since an input
+//   element holds no line break.
 
 import {makeList} from "./list.js";
 import {send, windows} from "./program.js";

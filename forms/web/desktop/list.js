@@ -1,5 +1,11 @@
 // The drop-down list: its field and popup, the keys of a closed and of an
 // open list, and the entries the program adds and selects.
+// - Implements: the list's keys by the table in its description
+//   (forms/list_keys.cpp), a click on an entry as a pick, a press outside
+//   the open list closing it, the program's AddItem and selection.
+// - Departs: the table's moves are reckoned here again (reachedEntry), on
+//   the page's own state, since the page answers a key before the program
+//   can; the shared scenarios run every key on both editions.
 
 import {send, windows} from "./program.js";
 

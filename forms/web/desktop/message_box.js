@@ -1,4 +1,9 @@
 // The message box the program's handlers wait on.
+// - Implements: MsgBox as a modal box over the whole page, placed by the
+//   forms layer's rule.
+// - Departs: the page takes that rule on its own measurements, again as the
+//   page is resized while the box stands: the program waits on the box and
+//   cannot be asked meanwhile.
 
 import {desktop, overlay, windows} from "./program.js";
 

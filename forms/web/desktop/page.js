@@ -1,6 +1,10 @@
 // The page itself: the desktop's colour scheme, fitting it to the page as
 // that changes size, the note once the last window has closed and its
 // button that starts the program again, and the program's start.
+// - Implements: the scheme's colours as the program gives them, the ended
+//   note and restart, the program's start.
+// - Decides itself: the tab's title between windows (the program's name
+//   alone once the last has closed).
 
 import {announce, desktop, endedNote, endedText, programLoaded, programName, restart, send} from "./program.js";
 import {fit} from "./windows.js";

@@ -5,6 +5,10 @@
 // handler returns; and the note that the program's runtime has stopped.
 // It imports nothing, so that it runs first of all the modules: their top
 // levels may use its elements.
+// - Implements: the queue of the user's events to the program, one at a
+//   time, and what a handler has said, once it has returned.
+// - Departs: a browser has one page, so the program's windows stand on a
+//   desktop drawn inside it.
 //
 // The page as its tests see it: #desktop holds one div.window[data-form] per
 // open window, with .titlebar (.caption, button.close) and .client, whose

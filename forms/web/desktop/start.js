@@ -1,6 +1,9 @@
 // The program's runtime, as emscripten's glue (keldora.js) reads it: when it
 // may start, and what the page does once the program runs. Outside the
 // desktop's scope, since the glue looks for a global Module.
+// - Implements: the runtime's start once the faces are in, the wasm
+//   compiled as it arrives, and the notes when the program cannot start.
+// - Departs: nothing of a window; a desktop program starts or not.
 
 // The served page compiles its wasm as it arrives, from the moment the
 // page's script runs: the glue comes later, and would only then ask for it.

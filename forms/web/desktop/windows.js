@@ -6,6 +6,12 @@
 // is reflowed instead: its lines of controls stacked in one column, as wide
 // as the page, in reading order, with text and targets no smaller than a
 // finger and an eye need.
+// - Implements: Show, Unload and raise; the active window; Tab in tab order;
+//   the controls in the reading order that the description gives.
+// - Decides itself: the reflow of a window on a page narrower than it, the
+//   windows' places as the page changes size, and the tab's title from the
+//   active window's caption, since a desktop has no such narrow screen or
+//   tab.
 
 import {makeControl} from "./controls.js";
 import {closePopups} from "./list.js";
