@@ -110,32 +110,23 @@ std::string pictureFile(std::string_view resource)
     return std::string(resource);
 }
 
+// The page's names of the table's moves, picks and popups, in the enums' order.
 std::string_view moveName(ListMove move)
 {
-    switch (move) {
-    case ListMove::Next:
-        return "next";
-    case ListMove::Previous:
-        return "previous";
-    case ListMove::First:
-        return "first";
-    case ListMove::Last:
-        return "last";
-    case ListMove::Initial:
-        return "initial";
-    default:
-        return "none";
-    }
+    constexpr std::string_view kNames[] = {"none", "next", "previous", "first", "last", "initial"};
+    return kNames[static_cast<int>(move)];
 }
 
 std::string_view pickName(ListPick pick)
 {
-    return pick == ListPick::Always ? "always" : pick == ListPick::IfChanged ? "ifChanged" : "never";
+    constexpr std::string_view kNames[] = {"never", "ifChanged", "always"};
+    return kNames[static_cast<int>(pick)];
 }
 
 std::string_view popupName(ListPopup popup)
 {
-    return popup == ListPopup::Opens ? "opens" : popup == ListPopup::Closes ? "closes" : "stays";
+    constexpr std::string_view kNames[] = {"stays", "opens", "closes"};
+    return kNames[static_cast<int>(popup)];
 }
 
 // The list's keys as the page answers them:
