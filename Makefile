@@ -145,7 +145,7 @@ themed-screenshots: screen-deps
 
 # Drives the main window with the keyboard under Orca, one journey after
 # another, and keeps what Orca said in $(BUILD)/listen/<journey>.log.
-JOURNEYS ?= pick solve mistake boxes open review title
+JOURNEYS ?= pick keys solve mistake boxes open review title
 listen: build
 	$(call install-missing,$(LISTEN_PACKAGES))
 	@mkdir -p $(BUILD)/listen
