@@ -8,7 +8,7 @@ import {accessibleOf, axeViolations} from "./lib/axe.mjs";
 import {engines} from "./lib/browsers.mjs";
 import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
-import {kAbout, kFormula, kMain, windowTables} from "./lib/tables.mjs";
+import {kAbout, kCovered, kFormula, kMain, windowTables} from "./lib/tables.mjs";
 
 const opener = {[kMain]: null, [kAbout]: "Command3", [kFormula]: "Command4"};
 const roleOf = {textbox: "textbox", list: "combobox", button: "button", picture: "img"};
@@ -54,7 +54,7 @@ for (const engine of engines) {
                     const a = found.get(c.name);
                     if (c.kind === "label") {
                         // A covered label is heard by nobody; the others read as text.
-                        assert.equal(a.shown, !c.covered, `${c.name} shown to screen readers`);
+                        assert.equal(a.shown, !kCovered.includes(`${form}.${c.name}`), `${c.name} shown to screen readers`);
                         continue;
                     }
                     const name = c.caption ? textOf(c.caption) : c.kind === "picture" ? c.spoken : c.text;

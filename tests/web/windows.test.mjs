@@ -7,7 +7,7 @@ import {describe, test} from "node:test";
 import {engines} from "./lib/browsers.mjs";
 import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
-import {kAbout, kFormula, kMain, scenarios, windowTables} from "./lib/tables.mjs";
+import {kAbout, kFormula, kMain, kTabOrder, scenarios, windowTables} from "./lib/tables.mjs";
 
 // Each window's controls line by line, spelled out (tests/scenarios/reading_order.json).
 const readingOrder = scenarios("reading_order.json");
@@ -144,7 +144,8 @@ for (const engine of engines) {
 
             test(`${form}: Tab and Shift+Tab go round the controls in tab order`, async () => {
                 await openOnly(page, url, form);
-                const order = table.tabOrder.map((name) => `${form}.${name}`);
+                assert.deepEqual(table.tabOrder, kTabOrder[form], "the program's tab order");
+                const order = kTabOrder[form].map((name) => `${form}.${name}`);
                 assert.equal(await k.focusedControl(page), order[0], "the first control has the focus at opening");
                 const forward = [];
                 for (let i = 0; i < order.length; ++i) {

@@ -43,3 +43,13 @@ export function windowTables() {
 export const kMain = "Frm_ChargeVelocity";
 export const kFormula = "Frm_CVT";
 export const kAbout = "frm_About";
+
+// Spelled out as the windows' designs list them, not read back from the
+// program's own rules: the controls Tab visits, in order, and the labels
+// that lie wholly under another control.
+export const kTabOrder = {
+    [kMain]: ["Txt_i", "Txt_a", "Combo1", "Command1", "Command2", "Command4", "Command3", "Command5", "Picture1"],
+    [kFormula]: ["Picture1", "Command1"],
+    [kAbout]: ["Picture1", "Command1"],
+};
+export const kCovered = [`${kMain}.Label10`];
