@@ -7,7 +7,7 @@
 //   release never asks for a file of another;
 // - the page itself comes from the network whenever the network answers, so a
 //   returning visitor sees a new release on the first visit after it, however
-//   short; the kept copy is for when it does not.
+//   short; the kept copy is for when it does not, or not within a few seconds.
 // Only this page's caches are ever deleted: other apps of the same host keep
 // theirs.
 // - Implements: the page offline, one release at a time.
@@ -65,16 +65,26 @@ self.addEventListener("activate", (event) => {
 
 const isPage = (url) => url.origin + url.pathname === scope || url.origin + url.pathname === page;
 
+// How long the page waits for its host before the kept copy runs: a host
+// that has not answered by then is taken as gone, as one that refuses is.
+const kPatience = 8000;
+
 self.addEventListener("fetch", (event) => {
     const request = event.request;
     const url = new URL(request.url);
     if (request.method !== "GET" || url.origin !== self.location.origin)
         return;
     if (request.mode === "navigate" && isPage(url)) {
-        event.respondWith(fetch(new Request(request, {cache: "no-cache"}))
-            .then((response) => (response.ok || response.type === "opaqueredirect" ? response
-                : caches.match(page, {cacheName}).then((kept) => kept ?? response)))
-            .catch(() => caches.match(page, {cacheName}).then((kept) => kept ?? Response.error())));
+        const kept = () => caches.match(page, {cacheName});
+        event.respondWith(new Promise((answer) => {
+            fetch(new Request(request, {cache: "no-cache"}))
+                .then((response) => (response.ok || response.type === "opaqueredirect" ? response
+                    : kept().then((copy) => copy ?? response)))
+                .catch(() => kept().then((copy) => copy ?? Response.error()))
+                .then(answer);
+            // Only where a copy is kept: without one, the host is all there is.
+            setTimeout(() => kept().then((copy) => copy && answer(copy)), kPatience);
+        }));
         return;
     }
     // An address names its contents: the kept copy is the file, the network

@@ -66,6 +66,22 @@ for (const engine of engines) {
             await page.close();
         });
 
+        test("a host that takes the page and never answers: the kept release runs after a few seconds", async () => {
+            const hanging = await host(pageDir(), {folder});
+            try {
+                const page = await k.openKeldora(browser, `${hanging.url}index.html`);
+                await keeperInCharge(page);
+                hanging.holdPage();
+                await k.reload(page, `${hanging.url}index.html`);
+                assert.ok(hanging.asked.filter((path) => path === `${folder}index.html`).length >= 2,
+                          "the page was asked of the host again");
+                await solves(page);
+                await page.close();
+            } finally {
+                await hanging.close();
+            }
+        });
+
         test("keldora.html over a web server keeps nothing and says nothing wrong", async () => {
             const other = await host(pageDir(), {folder});
             const page = await newTab(browser);

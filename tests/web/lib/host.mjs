@@ -36,9 +36,15 @@ export async function host(dir, {folder = "/school/keldora/", regime = regimes["
     // Each release older than the next, as a deploy makes them.
     let modified = new Date(Date.UTC(2025, 0, 1));
     const asked = [];
+    let holding = false;
+    const held = [];
     const server = http.createServer((request, response) => {
         const path = new URL(request.url, "http://localhost").pathname;
         asked.push(path);
+        if (holding && (path === folder || path === `${folder}index.html`)) {
+            held.push(response);  // taken, and never answered
+            return;
+        }
         const inside = path.startsWith(folder) ? path.slice(folder.length) : null;
         const served = inside === null ? null : resolve(join(root, inside.endsWith("/") || !inside ? `${inside}index.html` : inside));
         if (!served || !served.startsWith(root + sep) || !statSync(served, {throwIfNoEntry: false})?.isFile()) {
@@ -66,10 +72,18 @@ export async function host(dir, {folder = "/school/keldora/", regime = regimes["
         origin,
         url: origin + folder,
         asked,
+        // From now on the page itself is taken and never answered, as a host
+        // that hangs does; everything else is answered as before.
+        holdPage: () => { holding = true; },
         deploy: (next) => {
             root = resolve(next);
             modified = new Date(modified.getTime() + 30 * 86400_000);
         },
-        close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(done); }),
+        close: () => new Promise((done) => {
+            for (const response of held)
+                response.destroy();
+            server.closeAllConnections?.();
+            server.close(done);
+        }),
     };
 }
