@@ -41,6 +41,10 @@ export async function waitFor(page, predicate, ...args) {
 }
 
 const isReady = () => document.documentElement.dataset.ready === "true";
+// A served page takes its keeper as it first loads; a test goes on from a
+// page in that steady state, not from one whose keeper is still taking it.
+const isKept = () => !globalThis.KeldoraFiles?.worker || !("serviceWorker" in navigator) ||
+                     Boolean(navigator.serviceWorker.controller);
 
 export async function openKeldora(browser, url, {beforeLoad} = {}) {
     const page = await newTab(browser);
@@ -50,6 +54,7 @@ export async function openKeldora(browser, url, {beforeLoad} = {}) {
         await beforeLoad(page);
     await page.goto(url);
     await waitFor(page, isReady);
+    await waitFor(page, isKept);
     await settle(page);
     return page;
 }
