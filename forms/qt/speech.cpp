@@ -16,7 +16,6 @@
 
 #include "forms/qt/controls.h"
 #include "forms/qt/window.h"
-#include "forms/rules.h"
 
 namespace forms {
 
@@ -57,12 +56,12 @@ private:
         std::vector<QAccessibleInterface*> all;
         for (int i = 0; i < QAccessibleWidget::childCount(); ++i)
             all.push_back(QAccessibleWidget::child(i));
-        std::vector<int> rank(all.size(), std::numeric_limits<int>::max());
-        const std::vector<std::size_t> order = readingOrder(window->definition().controls);
-        for (std::size_t place = 0; place < order.size(); ++place)
-            for (std::size_t i = 0; i < all.size(); ++i)
-                if (all[i] && all[i]->object() == &window->control(order[place]))
-                    rank[i] = static_cast<int>(place);
+        const std::vector<QWidget*>& order = window->inReadingOrder();
+        std::vector<std::ptrdiff_t> rank;
+        for (QAccessibleInterface* child : all) {
+            const auto at = std::find(order.begin(), order.end(), child ? child->object() : nullptr);
+            rank.push_back(at == order.end() ? std::numeric_limits<std::ptrdiff_t>::max() : at - order.begin());
+        }
         std::vector<std::size_t> byRank(all.size());
         for (std::size_t i = 0; i < byRank.size(); ++i)
             byRank[i] = i;

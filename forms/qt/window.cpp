@@ -158,6 +158,9 @@ Window::Window(Form& form) : Surface(form), definition_(form.definition())
         field.setAccessibleName(caption->text());
     }
 
+    for (const std::size_t i : readingOrder(controls))
+        readingOrder_.push_back(controls_[i]);
+
     const std::vector<std::size_t> order = tabOrder(controls);
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(controls_[order[i - 1]], controls_[order[i]]);

@@ -42,6 +42,8 @@ public:
     // The widget of a control of the table, by its name or by its place in the table.
     QWidget& control(std::string_view name) const;
     QWidget& control(std::size_t index) const { return *controls_[index]; }
+    // The controls in the window's reading order, as screen readers meet them.
+    const std::vector<QWidget*>& inReadingOrder() const { return readingOrder_; }
 
     void openWindow() override;
     void raiseWindow() override;
@@ -70,6 +72,7 @@ private:
 
     const FormDefinition& definition_;
     std::vector<QWidget*> controls_;  // in table order
+    std::vector<QWidget*> readingOrder_;
     QWidget* firstFocus_ = nullptr;
     // The window frame is known only once the desktop has framed the window.
     bool centring_ = false;
