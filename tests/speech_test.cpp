@@ -166,6 +166,20 @@ TEST_F(Speech, AfterTheLastBoxTheBannerThenTheResults)
                                           shown("Lbl_v2", "0 micro meters per second")}));
 }
 
+// Two boxes in a row: once the second is gone, the window that stood under
+// both is active again, so what the handler wrote after them is heard.
+TEST_F(Speech, AfterTwoBoxesTheWindowUnderThemIsActiveAndSaysWhatWasWritten)
+{
+    type(kMain, "Txt_i", "0");
+    type(kMain, "Txt_a", "0");
+    pick(kMain, "Combo1", "Copper");
+    said();
+    click(kMain, "Command1");
+    EXPECT_EQ(boxes.texts().size(), 2u);
+    EXPECT_EQ(said(), (std::vector<Heard>{shown("Lbl_e", "OOOps..A Mistake !"),
+                                          shown("Lbl_v2", "0 micro meters per second")}));
+}
+
 TEST_F(Speech, ResetSaysOnlyCopper)
 {
     type(kMain, "Txt_i", "0");

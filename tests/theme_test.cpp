@@ -163,14 +163,20 @@ TEST_F(Themes, SchemeColoursFollowAPaletteChange)
 }  // namespace
 
 // The open list's highlighted entry: its text on it reaches 4.5:1 in every
-// theme, and under a highlight that alone would not (Fusion's, under white).
+// theme, and under a highlight that alone would not (Fusion's, under white);
+// each time the list opens, under the theme in force then.
 TEST_F(Themes, TheOpenListsHighlightReachesItsContrast)
 {
     QPalette paleHighlight = QApplication::style()->standardPalette();
     paleHighlight.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
     paleHighlight.setColor(QPalette::HighlightedText, Qt::white);
+    // And one whose own highlight reads already, unlike the one in force
+    // when the list was made.
+    QPalette navyHighlight = paleHighlight;
+    navyHighlight.setColor(QPalette::Highlight, QColor(0, 0, 0x80));
     std::vector<Theme> all = themes();
     all.push_back({"pale highlight", paleHighlight});
+    all.push_back({"navy highlight", navyHighlight});
     forms::Show<Frm_ChargeVelocity>();
     auto* combo = child<QComboBox>(kMain, "Combo1");
     for (const Theme& theme : all) {
@@ -182,6 +188,12 @@ TEST_F(Themes, TheOpenListsHighlightReachesItsContrast)
         const QPalette drawn = view->palette();
         EXPECT_GE(contrast(drawn.color(QPalette::Highlight), drawn.color(QPalette::HighlightedText)), 4.5)
             << "highlight " << drawn.color(QPalette::Highlight).name().toStdString();
+        // The theme in force, not the one the list was made under: a highlight
+        // that reads already is the theme's own.
+        const QColor own = QApplication::palette().color(QPalette::Highlight);
+        if (contrast(own, QApplication::palette().color(QPalette::HighlightedText)) >= 4.5) {
+            EXPECT_EQ(drawn.color(QPalette::Highlight), own) << "highlight " << own.name().toStdString();
+        }
         combo->hidePopup();
     }
 }
