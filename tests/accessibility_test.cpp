@@ -252,7 +252,10 @@ TEST_F(Accessibility, ADoubleClickSelectsTheWholeValue)
             ASSERT_TRUE(label);
             ASSERT_EQ(label->text().toStdString(), expected);  // the value the row is about
             label->setSelection(0, 0);
-            QTest::mouseDClick(label, Qt::LeftButton, {}, characterCentre(label, at));
+            // Through the window, as the desktop delivers one: press, release, press, double-click, release.
+            QWindow* window = label->window()->windowHandle();
+            ASSERT_TRUE(window);
+            QTest::mouseDClick(window, Qt::LeftButton, {}, window->mapFromGlobal(label->mapToGlobal(characterCentre(label, at))));
             EXPECT_EQ(label->selectedText().toStdString(), expected);
             QApplication::clipboard()->setText(QStringLiteral("before"));
             QWidget* focus = child(kMain, "Txt_i");
