@@ -140,6 +140,11 @@ for (const engine of engines) {
                 await drag(page, from, to);
                 assert.equal(await copied(page), expected, `${from} to ${to}`);
             }
+            // A text box with a selection of its own copies that, with a value still selected.
+            await drag(page, ["Lbl_v2", 0], ["Label6", 22]);
+            await k.tabTo(page, kMain, "Txt_a");
+            await k.press(page, "KeyA", ["Control"]);
+            assert.equal(await copied(page), "2.5");
             await page.close();
         });
 

@@ -129,13 +129,10 @@ document.addEventListener("dblclick", (event) => {
 });
 
 // The selected part of each value and unit, in the page's order, which is
-// the windows' reading order. A text box with a selection of its own copies
-// that, as on the desktop.
+// the windows' reading order. A text box's copy stays its own: the focus in
+// a box leaves the page no selection of labels.
 document.addEventListener("copy", (event) => {
     const selection = getSelection();
-    const box = document.activeElement;
-    if (box instanceof HTMLInputElement && box.selectionStart !== box.selectionEnd)
-        return;
     if (!event.clipboardData || selection.isCollapsed)
         return;
     const parts = [];
