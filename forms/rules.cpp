@@ -143,6 +143,13 @@ bool isCovered(const Control& label, std::span<const Control> controls)
     return false;
 }
 
+bool isValueUnit(const Control& label, std::span<const Control> controls)
+{
+    return label.kind == Kind::Label && std::any_of(controls.begin(), controls.end(), [&](const Control& value) {
+        return value.selectable && !value.unit.empty() && value.unit == label.name;
+    });
+}
+
 namespace {
 
 std::vector<std::string> words(std::string_view names)

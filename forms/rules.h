@@ -89,6 +89,9 @@ std::string doubleSizePicture(std::string_view picture);
 // Nobody sees it, so no screen reader presents it either.
 bool isCovered(const Control& label, std::span<const Control> controls);
 
+// A label that some selectable value of the window names as its unit.
+bool isValueUnit(const Control& label, std::span<const Control> controls);
+
 // What a screen reader says of a value just written: the texts of the controls
 // named before the value, then the value, then those named after it, as
 // "Copper, Free Electron Density 8.47E+28" or "73.7898465171192 micro meters

@@ -66,7 +66,14 @@ struct Control {
     std::string_view caption = {};  // name of the label that captions this control
     std::string_view spoken = {};   // a name where nothing shown gives one (pictures)
     std::string_view description = {};
-    bool selectable = false;  // a shown value the mouse can select and copy
+    // A shown value the mouse can select and copy. It is one number: a
+    // double-click selects all of it, where a word would end at its point or
+    // a sign, and half of "7.37898465171192E-05" is another number.
+    bool selectable = false;
+    // The label that gives a selectable value's unit. A selection that runs
+    // from the value over its unit takes both, as "295.159386068477 micro
+    // meters per second".
+    std::string_view unit = {};
     // A value a screen reader says each time a handler writes it, between the
     // texts of the controls named here, separated by blanks:
     // "Copper, Free Electron Density 8.47E+28".

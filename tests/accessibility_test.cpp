@@ -203,6 +203,70 @@ TEST_F(Accessibility, CtrlCCopiesTheSelectedPartOfAResult)
     EXPECT_EQ(QApplication::clipboard()->text(), "1");
 }
 
+// The middle of a character of a label's first line, where the label draws it.
+QPoint characterCentre(const QLabel* label, int at)
+{
+    const QString shown = label->text();
+    const QFontMetrics metrics = label->fontMetrics();
+    const QRect inside = label->contentsRect();
+    const int width = metrics.horizontalAdvance(shown);
+    int left = inside.left();
+    if (label->alignment() & Qt::AlignHCenter)
+        left += (inside.width() - width) / 2;
+    else if (label->alignment() & Qt::AlignRight)
+        left += inside.width() - width;
+    const int x = left + metrics.horizontalAdvance(shown.left(at)) + metrics.horizontalAdvance(shown.at(at)) / 2;
+    return {x, metrics.height() / 2};
+}
+
+// The shared table: a double-click anywhere on a value selects all of it.
+TEST_F(Accessibility, ADoubleClickSelectsTheWholeValue)
+{
+    const QJsonArray all = scenarios::load("selection.json").value("scenarios").toArray();
+    ASSERT_FALSE(all.isEmpty());
+    for (const QJsonValue& value : all) {
+        const QJsonObject s = value.toObject();
+        SCOPED_TRACE(s.value("name").toString().toStdString());
+        forms::Show<Frm_ChargeVelocity>();
+        for (const QJsonValue& actValue : s.value("acts").toArray()) {
+            const QJsonArray act = actValue.toArray();
+            const QString kind = act.at(0).toString();
+            if (kind == "type")
+                type(kMain, act.at(1).toString().toUtf8().constData(), act.at(2).toString());
+            else if (kind == "pick")
+                pick(kMain, "Combo1", act.at(1).toString());
+            else if (kind == "click")
+                click(kMain, act.at(1).toString().toUtf8().constData());
+            else
+                ADD_FAILURE() << "no such act: " << kind.toStdString();
+        }
+        const QJsonArray rows = s.value("doubleClicks").toArray();
+        ASSERT_FALSE(rows.isEmpty());
+        for (const QJsonValue& rowValue : rows) {
+            const QJsonArray row = rowValue.toArray();
+            const std::string name = row.at(0).toString().toStdString();
+            const int at = row.at(1).toInt();
+            const std::string expected = scenarios::text(row.at(2));
+            SCOPED_TRACE(name + " at " + std::to_string(at));
+            auto* label = child<QLabel>(kMain, name.c_str());
+            ASSERT_TRUE(label);
+            ASSERT_EQ(label->text().toStdString(), expected);  // the value the row is about
+            label->setSelection(0, 0);
+            // Through the window, as the desktop delivers one: press, release, press, double-click, release.
+            QWindow* window = label->window()->windowHandle();
+            ASSERT_TRUE(window);
+            QTest::mouseDClick(window, Qt::LeftButton, {}, window->mapFromGlobal(label->mapToGlobal(characterCentre(label, at))));
+            EXPECT_EQ(label->selectedText().toStdString(), expected);
+            QApplication::clipboard()->setText(QStringLiteral("before"));
+            QWidget* focus = child(kMain, "Txt_i");
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QApplication::clipboard()->text().toStdString(), expected);
+        }
+        closeAll();
+    }
+}
+
 // What a screen reader meets as it reads a window, whatever the stacking:
 // the table's controls in reading order, as the page orders them too.
 TEST_F(Accessibility, EachWindowIsReadLineByLine)

@@ -40,7 +40,7 @@ constexpr Control kControls[] = {
     {.name = "Lbl_z", .kind = Kind::Label, .rect = {3720, 2160, 1275, 495}, .font = kSmallBold, .back = kLightCyan, .align = Align::Right, .tab = 23, .selectable = true, .spokenWhenWritten = true, .saidBefore = "Combo1 Lbl_8"},
     {.name = "Label10", .kind = Kind::Label, .rect = {3780, 2160, 375, 495}, .font = kSmallBold, .fore = kActiveBorder, .align = Align::Right, .tab = 22},
     {.name = "Label6", .kind = Kind::Label, .text = "micro meters per second", .rect = {5520, 3540, 1815, 495}, .font = kMediumBold, .tab = 21},
-    {.name = "Lbl_v2", .kind = Kind::Label, .rect = {2100, 3420, 3135, 495}, .font = kMediumBold, .back = kYellow, .align = Align::Centre, .tab = 20, .selectable = true, .spokenWhenWritten = true, .saidAfter = "Label6"},
+    {.name = "Lbl_v2", .kind = Kind::Label, .rect = {2100, 3420, 3135, 495}, .font = kMediumBold, .back = kYellow, .align = Align::Centre, .tab = 20, .selectable = true, .unit = "Label6", .spokenWhenWritten = true, .saidAfter = "Label6"},
     {.name = "Label7", .kind = Kind::Label, .text = "Electron Charge Velocity", .rect = {600, 120, 7155, 495}, .font = {18, Weight::Bold}, .tab = 19},
     {.name = "Label5", .kind = Kind::Label, .text = "Sq.mm", .rect = {3660, 1620, 615, 495}, .font = kSmallBold, .tab = 18},
     {.name = "Label4", .kind = Kind::Label, .text = "Amps", .rect = {3660, 960, 555, 495}, .font = kSmallBold, .tab = 17},
@@ -49,7 +49,7 @@ constexpr Control kControls[] = {
     {.name = "Lbl_q", .kind = Kind::Label, .text = "meters per second", .rect = {5520, 2820, 1275, 495}, .font = kMediumBold, .back = kMenu, .tab = 13},
     {.name = "Lbl_p", .kind = Kind::Label, .text = "*  Use  Tab  key to  navigate", .rect = {5940, 6120, 4695, 255}, .font = kMediumBold, .back = kPaleGreen, .align = Align::Centre, .tab = 12},
     {.name = "Lbl_n", .kind = Kind::Label, .text = "Velocity", .rect = {240, 2820, 1695, 495}, .font = kMediumBold, .back = kMenu, .align = Align::Right, .tab = 11},
-    {.name = "Lbl_v", .kind = Kind::Label, .rect = {2100, 2820, 3135, 495}, .font = kMediumBold, .back = kPaleYellow, .align = Align::Centre, .tab = 10, .selectable = true, .spokenWhenWritten = true, .saidAfter = "Lbl_q"},
+    {.name = "Lbl_v", .kind = Kind::Label, .rect = {2100, 2820, 3135, 495}, .font = kMediumBold, .back = kPaleYellow, .align = Align::Centre, .tab = 10, .selectable = true, .unit = "Lbl_q", .spokenWhenWritten = true, .saidAfter = "Lbl_q"},
     {.name = "Label2", .kind = Kind::Label, .text = "Cross Section", .rect = {1020, 1560, 1215, 495}, .font = kSmallBold, .align = Align::Right, .tab = 9},
     {.name = "Label1", .kind = Kind::Label, .text = "Current", .rect = {1080, 900, 1215, 495}, .font = kSmallBold, .align = Align::Right, .tab = 7},
 };

@@ -114,8 +114,9 @@ private:
 };
 
 // A label that shows a value. A selectable one is a value a student may want
-// to paste elsewhere: the mouse selects its text, and its context menu copies
-// the selection, or the whole value when nothing is selected. A spoken one is
+// to paste elsewhere: the mouse selects its text, a double-click all of it,
+// and its context menu copies the selection, or the whole value when nothing
+// is selected. A spoken one is
 // said by a screen reader each time a handler writes it. Neither ever takes
 // the focus.
 class ValueLabel : public QLabel {
@@ -138,10 +139,21 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         if (selectable_)
-            for (ValueLabel* other : parentWidget()->findChildren<ValueLabel*>(Qt::FindDirectChildrenOnly))
-                if (other != this)
-                    other->setSelection(0, 0);
+            clearOthers();
         QLabel::mousePressEvent(event);
+    }
+
+    // A value is one word, whole: Qt's word would end at its point or a sign,
+    // and half of "7.37898465171192E-05" is another number.
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (!selectable_ || event->button() != Qt::LeftButton) {
+            QLabel::mouseDoubleClickEvent(event);
+            return;
+        }
+        clearOthers();  // whether or not a press came first
+        setSelection(0, static_cast<int>(text().size()));
+        event->accept();
     }
 
     void contextMenuEvent(QContextMenuEvent* event) override
@@ -162,6 +174,13 @@ protected:
     }
 
 private:
+    void clearOthers()
+    {
+        for (ValueLabel* other : parentWidget()->findChildren<ValueLabel*>(Qt::FindDirectChildrenOnly))
+            if (other != this)
+                other->setSelection(0, 0);
+    }
+
     bool selectable_;
     bool spoken_;
     QString said_;

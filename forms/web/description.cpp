@@ -184,6 +184,7 @@ std::string describe(int id, const FormDefinition& d)
             .field("align", alignName(c.align))
             .field("z", stacking[i])
             .field("selectable", c.selectable)
+            .field("valueUnit", isValueUnit(c, controls))
             .field("covered", c.kind == Kind::Label && isCovered(c, controls))
             .field("spoken", c.spoken)
             .field("description", c.description);

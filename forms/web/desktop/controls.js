@@ -3,7 +3,11 @@
 // what the program reads and writes of them.
 // - Implements: labels, text boxes, buttons and pictures as the description
 //   says (places, faces, colours, what screen readers hear), and the
-//   program's Caption and Text.
+//   program's Caption and Text; a value selected whole by a double-click.
+// - Departs: a copy of labels takes the selected part of each value and
+//   unit, a blank apart, in reading order, since the browser's own copy of
+//   labels that stand side by side runs them together or breaks them into
+//   lines.
 // - Departs: a box shows a typed line break as its picture, since an input
 //   element holds no line break.
 
@@ -47,6 +51,8 @@ export function makeControl(record, control, index) {
         element.style.textAlign = control.align;
         if (control.selectable)
             element.classList.add("selectable");
+        else if (control.valueUnit)
+            element.classList.add("unit");
         if (control.covered)
             element.setAttribute("aria-hidden", "true");
         break;
@@ -113,6 +119,47 @@ document.addEventListener("pointerdown", (event) => {
     if (event.target instanceof Element && event.target.closest(".label:not(.selectable)"))
         event.preventDefault();
 });
+
+// A double-click selects the whole value, not the browser's word of it; on
+// the document, as the press above, for the same reason.
+document.addEventListener("dblclick", (event) => {
+    const value = event.target instanceof Element && event.target.closest(".label.selectable");
+    if (value)
+        getSelection().selectAllChildren(value);
+});
+
+// The selected part of each value and unit, in the page's order, which is
+// the windows' reading order. A text box's copy stays its own: the focus in
+// a box leaves the page no selection of labels.
+document.addEventListener("copy", (event) => {
+    const selection = getSelection();
+    if (!event.clipboardData || selection.isCollapsed)
+        return;
+    const parts = [];
+    for (const label of document.querySelectorAll("#desktop .label.selectable, #desktop .label.unit")) {
+        for (let i = 0; i < selection.rangeCount; ++i) {
+            const part = selectedPart(selection.getRangeAt(i), label);
+            if (part)
+                parts.push(part);
+        }
+    }
+    if (!parts.length)
+        return;
+    event.clipboardData.setData("text/plain", parts.join(" "));
+    event.preventDefault();
+});
+
+function selectedPart(range, label) {
+    if (!range.intersectsNode(label))
+        return "";
+    const part = document.createRange();
+    part.selectNodeContents(label);
+    if (range.compareBoundaryPoints(Range.START_TO_START, part) > 0)
+        part.setStart(range.startContainer, range.startOffset);
+    if (range.compareBoundaryPoints(Range.END_TO_END, part) < 0)
+        part.setEnd(range.endContainer, range.endOffset);
+    return part.toString();
+}
 
 function picture(file) {
     return (globalThis.KeldoraPictures && KeldoraPictures[file]) || file;
