@@ -1,6 +1,6 @@
 // A text box shows a pasted line break as its picture, yet holds it apart
-// from the same picture typed: through edits beside it, and out through the
-// clipboard and back.
+// from the same picture typed: through edits beside it and their undoing,
+// and out through the clipboard and back.
 import assert from "node:assert/strict";
 import {describe, test} from "node:test";
 
@@ -49,6 +49,18 @@ for (const engine of engines) {
                 assert.equal(await solve(page), expected);
             });
         }
+
+        test("an undo brings a line break back as the line break it was", async () => {
+            await k.reload(page, `${server.origin}/index.html`);
+            await k.pasteInto(page, kMain, "Txt_i", "1\n2");
+            await k.press(page, "ArrowLeft");
+            await k.press(page, "Backspace");
+            assert.equal(await k.shownText(page, kMain, "Txt_i"), "12");
+            await k.press(page, "KeyZ", ["Control"]);
+            await k.settle(page);
+            assert.equal(await k.shownText(page, kMain, "Txt_i"), `1${kLineFeed}2`);
+            assert.equal(await solve(page), kTwelve);
+        });
 
         test("a box's text copied or cut goes out with its line breaks and pastes back as it was", async () => {
             await k.reload(page, `${server.origin}/index.html`);

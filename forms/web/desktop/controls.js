@@ -59,7 +59,7 @@ export function makeControl(record, control, index) {
         element.autocomplete = "off";
         element.spellcheck = false;
         showText(element, control.text);
-        element.addEventListener("input", (event) => follow(event.currentTarget));
+        element.addEventListener("input", (event) => follow(event.currentTarget, event.inputType));
         element.addEventListener("paste", keepLineBreaks);
         element.addEventListener("copy", copyLineBreaks);
         element.addEventListener("cut", copyLineBreaks);
@@ -157,22 +157,45 @@ export function text(id, index) {
 // back as line breaks.
 const kBreakPictures = {"\r": "\u240d", "\n": "\u240a"};
 const held = new WeakMap();  // box -> {shown, text}
+// An undo brings back what the box showed before, and the line breaks it
+// held then come back with it: the last few texts that held one are kept.
+const past = new WeakMap();  // box -> [{shown, text}], the latest last
+const kPastTexts = 16;
+const kPastLength = 1 << 20;
+
+function hold(box, state) {
+    const was = held.get(box);
+    if (was && was.text !== was.shown) {
+        const kept = past.get(box) ?? [];
+        kept.push(was);
+        let length = kept.reduce((sum, s) => sum + s.text.length, 0);
+        while (kept.length > kPastTexts || length > kPastLength)
+            length -= kept.shift().text.length;
+        past.set(box, kept);
+    }
+    held.set(box, state);
+}
 
 const pictured = (text) => text.replace(/[\r\n]/g, (c) => kBreakPictures[c]);
 
 function showText(box, text) {
     box.value = pictured(text);
-    held.set(box, {shown: box.value, text});
+    hold(box, {shown: box.value, text});
 }
 
 // Brings the text up to what the box shows after an edit, and gives it. The
 // edit ends at the caret: that tells a line break's picture from a typed
 // picture beside it, where the two texts alone could not say which one went.
-function follow(box) {
+function follow(box, inputType = "") {
     const was = held.get(box) ?? {shown: "", text: ""};
     const shown = box.value;
     if (shown === was.shown)
         return was.text;
+    const undone = inputType.startsWith("history") && past.get(box)?.findLast((s) => s.shown === shown);
+    if (undone) {
+        hold(box, undone);
+        return undone.text;
+    }
     const caret = box.selectionEnd;
     let after = shown.length - caret;
     if (caret === null || after > was.shown.length || shown.slice(caret) !== was.shown.slice(was.shown.length - after)) {
@@ -186,7 +209,7 @@ function follow(box) {
         ++before;
     const text = was.text.slice(0, before) + shown.slice(before, shown.length - after) +
                  was.text.slice(was.shown.length - after);
-    held.set(box, {shown, text});
+    hold(box, {shown, text});
     return text;
 }
 
@@ -199,7 +222,7 @@ function keepLineBreaks(event) {
     const text = follow(box);
     const [start, end] = [box.selectionStart, box.selectionEnd];
     box.setRangeText(pictured(pasted), start, end, "end");
-    held.set(box, {shown: box.value, text: text.slice(0, start) + pasted + text.slice(end)});
+    hold(box, {shown: box.value, text: text.slice(0, start) + pasted + text.slice(end)});
     box.dispatchEvent(new Event("input", {bubbles: true}));
 }
 
@@ -214,7 +237,7 @@ function copyLineBreaks(event) {
     event.clipboardData.setData("text/plain", text.slice(start, end));
     if (event.type === "cut") {
         box.setRangeText("", start, end, "end");
-        held.set(box, {shown: box.value, text: text.slice(0, start) + text.slice(end)});
+        hold(box, {shown: box.value, text: text.slice(0, start) + text.slice(end)});
         box.dispatchEvent(new Event("input", {bubbles: true}));
     }
 }
