@@ -60,8 +60,8 @@ export function pageHandler(dir, told = () => {}) {
                 // afresh: the one asked for may hold escaped slashes that
                 // would read as another host's address.
                 if (!path.endsWith("/")) {
-                    const folder = relative(root, file).split(sep).filter(Boolean);
-                    answer(response, path, 301, {Location: `/${folder.map(encodeURIComponent).join("/")}${folder.length ? "/" : ""}`});
+                    const folder = relative(root, file).split(sep).filter(Boolean).map(encodeURIComponent);
+                    answer(response, path, 301, {Location: `/${folder.map((name) => `${name}/`).join("")}`});
                     return;
                 }
                 served = join(file, "index.html");

@@ -198,7 +198,8 @@ function follow(box, inputType = "") {
     }
     const caret = box.selectionEnd;
     let after = shown.length - caret;
-    if (caret === null || after > was.shown.length || shown.slice(caret) !== was.shown.slice(was.shown.length - after)) {
+    if (caret === null || after > was.shown.length ||
+        shown.slice(caret) !== was.shown.slice(was.shown.length - after)) {
         after = 0;
         while (after < shown.length && after < was.shown.length && shown.at(-1 - after) === was.shown.at(-1 - after))
             ++after;
