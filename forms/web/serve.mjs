@@ -4,8 +4,8 @@
 // - Implements: a static server of the page's folder, on this computer only.
 // - Departs: for trying the page; no host is needed on the desktop.
 import {createServer} from "node:http";
-import {readFile, stat} from "node:fs/promises";
-import {extname, join, resolve, sep} from "node:path";
+import {readFile, realpath, stat} from "node:fs/promises";
+import {extname, join, relative, resolve, sep} from "node:path";
 import {fileURLToPath} from "node:url";
 
 const types = {
@@ -29,6 +29,7 @@ const types = {
 // hears of every answer.
 export function pageHandler(dir, told = () => {}) {
     const root = resolve(dir);
+    const inside = (file, top) => file === top || file.startsWith(top + sep);
     const answer = (response, path, status, headers = {}, body = undefined) => {
         told(path, status);
         response.writeHead(status, headers).end(body);
@@ -47,19 +48,28 @@ export function pageHandler(dir, told = () => {}) {
         }
         const file = resolve(join(root, path));
         // Nothing outside the page's folder is served.
-        if (file !== root && !file.startsWith(root + sep)) {
+        if (!inside(file, root)) {
             answer(response, path, 404);
             return;
         }
         try {
             let served = file;
             if ((await stat(file)).isDirectory()) {
-                // Without its slash, a folder's page would find its files one folder up.
+                // Without its slash, a folder's page would find its files one
+                // folder up. The address sent back is the folder's own, made
+                // afresh: the one asked for may hold escaped slashes that
+                // would read as another host's address.
                 if (!path.endsWith("/")) {
-                    answer(response, path, 301, {Location: `${encodeURI(path)}/`});
+                    const folder = relative(root, file).split(sep).filter(Boolean).map(encodeURIComponent);
+                    answer(response, path, 301, {Location: `/${folder.map((name) => `${name}/`).join("")}`});
                     return;
                 }
                 served = join(file, "index.html");
+            }
+            // A link inside the folder may lead out of it.
+            if (!inside(await realpath(served), await realpath(root))) {
+                answer(response, path, 404);
+                return;
             }
             const body = await readFile(served);
             answer(response, path, 200, {

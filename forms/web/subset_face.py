@@ -53,7 +53,9 @@ options.name_legacy = True
 # Tables the subsetter cannot cut (a font editor's timestamp) are dropped: not news.
 logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
 
-face = TTFont(source)
+# The cut keeps the whole face's dates: stamped with the hour it was cut,
+# every build would give other bytes, and so other file names.
+face = TTFont(source, recalcTimestamp=False)
 subsetter = subset.Subsetter(options)
 subsetter.populate(unicodes=subset.parse_unicodes(unicodes))
 subsetter.subset(face)

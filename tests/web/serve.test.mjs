@@ -18,6 +18,11 @@ before(async () => {
     fs.mkdirSync(path.join(folder, "sub", "keldora"), {recursive: true});
     fs.writeFileSync(path.join(folder, "sub", "keldora", "index.html"), "page");
     fs.writeFileSync(path.join(os.tmpdir(), "keldora-serve-outside.txt"), "outside");
+    // Links that lead out of the folder, to a file and to a folder, and one
+    // that stays inside it.
+    fs.symlinkSync(path.join(os.tmpdir(), "keldora-serve-outside.txt"), path.join(folder, "out.txt"));
+    fs.symlinkSync(os.tmpdir(), path.join(folder, "out"));
+    fs.symlinkSync(path.join("sub", "keldora"), path.join(folder, "in"));
     // From inside the folder, as "node serve.mjs ." names it.
     server = spawn(process.execPath, [script, ".", "0"], {cwd: folder, stdio: ["ignore", "pipe", "inherit"]});
     origin = await new Promise((resolve, reject) => {
@@ -45,6 +50,16 @@ const kCases = [
     ["GET", "/../keldora-serve-outside.txt", 404, ""],
     ["GET", "/%2e%2e/keldora-serve-outside.txt", 404, ""],
     ["GET", "/missing.js", 404, ""],
+    ["GET", "/out.txt", 404, ""],
+    ["GET", "/out/keldora-serve-outside.txt", 404, ""],
+    ["GET", "/in/index.html", 200, "page"],
+    ["GET", "/in", 301, "", "/in/"],
+    ["GET", "/sub//keldora", 301, "", "/sub/keldora/"],
+    // Escaped slashes and dots lead back to the top folder; an answer that
+    // named them as they came would be an address on another host.
+    ["GET", "/%2F%2F127.0.0.1:1%2F..", 301, "", "/"],
+    ["GET", "/%2F%2F127.0.0.1:1%2Fsub%2Fkeldora", 404, ""],
+    ["GET", "/%5C%5C127.0.0.1:1%2F..", 301, "", "/"],
     ["POST", "/", 405, ""],
 ];
 
@@ -53,8 +68,10 @@ test("each address gets its answer, and the server lives on after every one", as
         const response = await fetch(`${origin}${address}`, {method, redirect: "manual"});
         assert.equal(response.status, status, `${method} ${address}`);
         assert.equal(await response.text(), body, `${method} ${address}`);
-        if (location)
-            assert.equal(response.headers.get("location"), location);
+        if (location) {
+            assert.equal(response.headers.get("location"), location, `${method} ${address}`);
+            assert.equal(new URL(location, `${origin}${address}`).origin, origin, `${method} ${address}`);
+        }
     }
     assert.equal((await fetch(`${origin}/`)).status, 200, "still serving");
 });

@@ -8,8 +8,9 @@
 //   unit, a blank apart, in reading order, since the browser's own copy of
 //   labels that stand side by side runs them together or breaks them into
 //   lines.
-// - Departs: a box shows a typed line break as its picture, since an input
-//   element holds no line break.
+// - Departs: a box shows a pasted line break as its picture, since an input
+//   element holds no line break; a picture typed or pasted as itself stays a
+//   character, as on the desktop.
 
 import {makeList} from "./list.js";
 import {send, windows} from "./program.js";
@@ -63,8 +64,11 @@ export function makeControl(record, control, index) {
         element.name = control.name;  // what autofill and a browser's checks go by
         element.autocomplete = "off";
         element.spellcheck = false;
-        element.value = control.text;
+        showText(element, control.text);
+        element.addEventListener("input", (event) => follow(event.currentTarget, event.inputType));
         element.addEventListener("paste", keepLineBreaks);
+        element.addEventListener("copy", copyLineBreaks);
+        element.addEventListener("cut", copyLineBreaks);
         break;
     case "button":
         element = document.createElement("button");
@@ -183,18 +187,79 @@ export function setColours(id, index, fore, back) {
 export function setText(id, index, text) {
     const box = windows.get(id)?.controls[index];
     if (box)
-        box.value = text;
+        showText(box, text);
 }
 
 export function text(id, index) {
-    return withLineBreaks(windows.get(id)?.controls[index]?.value ?? "");
+    const box = windows.get(id)?.controls[index];
+    return box ? follow(box) : "";
 }
 
 // A field keeps a pasted text whole, as the desktop's does; a browser would
 // turn its line breaks into blanks (a carriage return ends a number, where a
 // blank inside one is passed over), and one drops a NUL. Line breaks show as
-// their pictures, and the program reads them back as line breaks.
+// their pictures, but the pictures are characters of their own, which a user
+// may type or paste: so each box holds its text beside what it shows, one
+// character for one, and only the pictures that came as line breaks are read
+// back as line breaks.
 const kBreakPictures = {"\r": "\u240d", "\n": "\u240a"};
+const held = new WeakMap();  // box -> {shown, text}
+// An undo brings back what the box showed before, and the line breaks it
+// held then come back with it: the last few texts that held one are kept.
+const past = new WeakMap();  // box -> [{shown, text}], the latest last
+const kPastTexts = 16;
+const kPastLength = 1 << 20;
+
+function hold(box, state) {
+    const was = held.get(box);
+    if (was && was.text !== was.shown) {
+        const kept = past.get(box) ?? [];
+        kept.push(was);
+        let length = kept.reduce((sum, s) => sum + s.text.length, 0);
+        while (kept.length > kPastTexts || length > kPastLength)
+            length -= kept.shift().text.length;
+        past.set(box, kept);
+    }
+    held.set(box, state);
+}
+
+const pictured = (text) => text.replace(/[\r\n]/g, (c) => kBreakPictures[c]);
+
+function showText(box, text) {
+    box.value = pictured(text);
+    hold(box, {shown: box.value, text});
+}
+
+// Brings the text up to what the box shows after an edit, and gives it. The
+// edit ends at the caret: that tells a line break's picture from a typed
+// picture beside it, where the two texts alone could not say which one went.
+function follow(box, inputType = "") {
+    const was = held.get(box) ?? {shown: "", text: ""};
+    const shown = box.value;
+    if (shown === was.shown)
+        return was.text;
+    const undone = inputType.startsWith("history") && past.get(box)?.findLast((s) => s.shown === shown);
+    if (undone) {
+        hold(box, undone);
+        return undone.text;
+    }
+    const caret = box.selectionEnd;
+    let after = shown.length - caret;
+    if (caret === null || after > was.shown.length ||
+        shown.slice(caret) !== was.shown.slice(was.shown.length - after)) {
+        after = 0;
+        while (after < shown.length && after < was.shown.length && shown.at(-1 - after) === was.shown.at(-1 - after))
+            ++after;
+    }
+    let before = 0;
+    const most = Math.min(shown.length, was.shown.length) - after;
+    while (before < most && shown[before] === was.shown[before])
+        ++before;
+    const text = was.text.slice(0, before) + shown.slice(before, shown.length - after) +
+                 was.text.slice(was.shown.length - after);
+    hold(box, {shown, text});
+    return text;
+}
 
 function keepLineBreaks(event) {
     const pasted = event.clipboardData?.getData("text/plain") ?? "";
@@ -202,10 +267,25 @@ function keepLineBreaks(event) {
         return;
     event.preventDefault();
     const box = event.currentTarget;
-    box.setRangeText(pasted.replace(/[\r\n]/g, (c) => kBreakPictures[c]), box.selectionStart, box.selectionEnd, "end");
+    const text = follow(box);
+    const [start, end] = [box.selectionStart, box.selectionEnd];
+    box.setRangeText(pictured(pasted), start, end, "end");
+    hold(box, {shown: box.value, text: text.slice(0, start) + pasted + text.slice(end)});
     box.dispatchEvent(new Event("input", {bubbles: true}));
 }
 
-function withLineBreaks(shown) {
-    return shown.replace(/[\u240d\u240a]/g, (c) => (c === "\u240d" ? "\r" : "\n"));
+// What is copied out of a box is its text: its line breaks go as line breaks.
+function copyLineBreaks(event) {
+    const box = event.currentTarget;
+    const text = follow(box);
+    const [start, end] = [box.selectionStart, box.selectionEnd];
+    if (start === end || text.slice(start, end) === box.value.slice(start, end))
+        return;
+    event.preventDefault();
+    event.clipboardData.setData("text/plain", text.slice(start, end));
+    if (event.type === "cut") {
+        box.setRangeText("", start, end, "end");
+        hold(box, {shown: box.value, text: text.slice(0, start) + text.slice(end)});
+        box.dispatchEvent(new Event("input", {bubbles: true}));
+    }
 }
