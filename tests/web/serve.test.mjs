@@ -3,6 +3,7 @@
 import assert from "node:assert/strict";
 import {spawn} from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import {after, before, test} from "node:test";
@@ -18,6 +19,10 @@ before(async () => {
     fs.mkdirSync(path.join(folder, "sub", "keldora"), {recursive: true});
     fs.writeFileSync(path.join(folder, "sub", "keldora", "index.html"), "page");
     fs.writeFileSync(path.join(os.tmpdir(), "keldora-serve-outside.txt"), "outside");
+    // A folder beside it whose name begins as its own does, as the build's
+    // web-cmake stands beside web.
+    fs.mkdirSync(`${folder}-cmake`);
+    fs.writeFileSync(path.join(`${folder}-cmake`, "secret.txt"), "beside");
     // Links that lead out of the folder, to a file and to a folder, and one
     // that stays inside it.
     fs.symlinkSync(path.join(os.tmpdir(), "keldora-serve-outside.txt"), path.join(folder, "out.txt"));
@@ -38,6 +43,18 @@ before(async () => {
 after(() => {
     server?.kill();
     fs.rmSync(folder, {recursive: true, force: true});
+    fs.rmSync(`${folder}-cmake`, {recursive: true, force: true});
+});
+
+// The address exactly as written: fetch() would resolve its dots before
+// sending it, and the server would never see them.
+const rawGet = (address, host = "127.0.0.1") => new Promise((resolve, reject) => {
+    const request = http.get({host, port: new URL(origin).port, path: address}, (response) => {
+        let body = "";
+        response.on("data", (chunk) => { body += chunk; });
+        response.on("end", () => resolve({status: response.statusCode, body}));
+    });
+    request.on("error", reject);
 });
 
 const kCases = [
@@ -74,4 +91,24 @@ test("each address gets its answer, and the server lives on after every one", as
         }
     }
     assert.equal((await fetch(`${origin}/`)).status, 200, "still serving");
+});
+
+test("nothing outside the folder, however the way out is written", async () => {
+    const beside = `${path.basename(folder)}-cmake`;
+    for (const address of ["/../keldora-serve-outside.txt", "/%2e%2e/keldora-serve-outside.txt",
+                           "/..%2fkeldora-serve-outside.txt", `/../${beside}/secret.txt`,
+                           `/..%2f${beside}%2fsecret.txt`, `/%2e%2e%2f${beside}%2fsecret.txt`,
+                           "/sub/../../keldora-serve-outside.txt"]) {
+        const {status, body} = await rawGet(address);
+        assert.equal(status, 404, address);
+        assert.equal(body, "", address);
+    }
+    assert.deepEqual(await rawGet("/sub/../index.html"), {status: 200, body: "top"});
+});
+
+// Linux answers every address of 127/8 on the loopback device: a server on
+// every interface answers 127.0.0.2 too, one on 127.0.0.1 alone does not.
+test("it listens on this computer's own address alone", async () => {
+    await assert.rejects(rawGet("/", "127.0.0.2"), {code: "ECONNREFUSED"});
+    assert.equal((await rawGet("/")).status, 200);
 });
