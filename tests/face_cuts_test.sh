@@ -1,6 +1,7 @@
 #!/bin/bash
 # Usage: face_cuts_test.sh PYTHON CUTTER PAGE.css NAME|WHOLE.ttf...
-# Cuts each face twice, as two builds on two days would: under another clock
+# Each cut holds the characters its rule in the style sheet names. And it is
+# cut twice, as two builds on two days would: under another clock
 # (fontTools stamps a file it saves with SOURCE_DATE_EPOCH when it is set,
 # with the hour otherwise), another string hashing and another folder. A cut
 # that differs would rename its face, and the page with it, at every release.
@@ -24,8 +25,14 @@ same_cuts() {
     cmp "$work/first/$name.woff2" "$work/second/elsewhere/$name.woff2"
 }
 
+# What the cut holds, against its rule as the style sheet has it.
+named_characters() {
+    "$python" "$(dirname "${BASH_SOURCE[0]}")/face_cut_characters.py" "$css" "$2" "$work/first/$1.woff2"
+}
+
 for cut in "$@"; do
     check "${cut%%|*} is cut to the same bytes twice" same_cuts "${cut%%|*}" "${cut#*|}"
+    check "${cut%%|*} holds exactly the characters its rule names" named_characters "${cut%%|*}" "${cut#*|}"
 done
 
 echo "face cuts: $passed passed, $failed failed"
