@@ -18,7 +18,8 @@ async function holdingTheProgram(root) {
     const held = new Promise((resolve) => { release = resolve; });
     const handler = pageHandler(root);
     const server = http.createServer(async (request, response) => {
-        if (new URL(request.url, "http://localhost").pathname === "/keldora.js")
+        // The glue, under its own name or one of its contents.
+        if (/^\/keldora(\.[0-9a-f]+)?\.js$/.test(new URL(request.url, "http://localhost").pathname))
             await held;
         handler(request, response);
     });
@@ -80,6 +81,31 @@ for (const engine of engines) {
                 await page.close();
             } finally {
                 await site.close();
+            }
+        });
+
+        // The window drawn ahead under the dark scheme is the dark one, and
+        // the program, once it runs, keeps it as its own.
+        test("under the dark scheme, the window drawn ahead is dark and stays the program's", async () => {
+            const dark = await launch(engine, {scheme: "dark"});
+            const site = await holdingTheProgram(pageDir());
+            try {
+                const page = await drawnAhead(dark, site);
+                const lightness = () => page.$eval(k.controlSelector(kMain, "Label1"), (e) => {
+                    const [r, g, b] = getComputedStyle(e).color.match(/\d+/g).map(Number);
+                    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+                });
+                assert.ok(await lightness() > 128, "light text on the dark window, before the program runs");
+                site.release();
+                await page.loaded;
+                await running(page);
+                assert.equal(await page.$eval(k.windowSelector(kMain), (w) => w.dataset.drawnAhead), "yes",
+                             "the window drawn ahead is the program's");
+                assert.ok(await lightness() > 128);
+                await page.close();
+            } finally {
+                await site.close();
+                await dark.close();
             }
         });
 
