@@ -416,7 +416,10 @@ private:
         const Control& c = definition_.controls[i];
         const Pixels p = pixels(c.rect);
         const Font font = effectiveFont(c.font, definition_.font);
-        const int px = scaled(pixelSize(font.points), scale);
+        // A picture shows no text but the name it is given should it fail
+        // to load, and that no smaller than the rest.
+        const int px = c.kind == Kind::Picture ? std::max(kNarrowText, pixelSize(font.points))
+                                               : scaled(pixelSize(font.points), scale);
         return {i,
                 x + scaled(p.left - box.left, scale),
                 y + scaled(p.top - box.top, scale),
