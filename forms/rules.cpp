@@ -364,8 +364,8 @@ private:
                                           [&](const NarrowRow& r) { return r.width <= width || r.grows; });
             if (fits && (!best || rows.size() < best->size()))
                 best = std::move(rows);
-            if (scale <= floor_)
-                return best;
+            if (scale <= floor_ || (best && best->size() == 1))
+                return best;  // none fewer than one row
         }
     }
 
