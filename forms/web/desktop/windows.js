@@ -235,7 +235,11 @@ export function showWindow(id) {
     record.frame.hidden = false;
     record.moved = false;
     fit();
-    document.fonts.ready.then(() => markCutLabels(record));
+    document.fonts.ready.then(() => {
+        markCutLabels(record);
+        if (record.reflow)
+            arrange(record);  // the faces' lines may be taller or shorter than the fallback's
+    });
     if (record.reflow)
         window.scrollTo(0, 0);  // the window opens at the page's top
     activate(record);
@@ -315,7 +319,7 @@ function windowTitle(caption) {
 const frameWidth = 2 * 1 + 2 * 3;
 const frameHeight = 2 * 1 + 24 + 3;
 
-// A reflowed window grows as its labels' texts do, and the page with it.
+// A narrow window grows as its labels' texts do, and the page with it.
 const windowSizes = new ResizeObserver(() => extendDesktop());
 
 function centre(record) {
@@ -340,7 +344,7 @@ function place(record) {
 
 function startMove(record, event) {
     if (event.button !== 0 || event.target.closest("button") || record.reflow)
-        return;  // a reflowed window fills the page's width, and the page scrolls
+        return;  // a narrow window fills the page's width, and the page scrolls
     const titlebar = event.currentTarget;
     const start = {x: event.clientX, y: event.clientY, left: record.x, top: record.y};
     titlebar.setPointerCapture(event.pointerId);
@@ -427,7 +431,7 @@ export function fit() {
 // The page scrolls down to the end of a window that stands where the page
 // put it; one dragged off the page's edge is cut off there, as on a desktop.
 // A window drawn as its table says is as tall as the table says, known
-// without laying the page out; a reflowed one is as tall as its texts.
+// without laying the page out; a narrow one is as tall as its texts.
 function extendDesktop() {
     let bottom = window.innerHeight;
     for (const record of windows.values())
