@@ -286,6 +286,25 @@ for (const engine of engines) {
             await resize(page, kDesktop);
         });
 
+        test("a message box on a phone, and under a finger where the window fits: text 12 px, OK 24 x 24", async () => {
+            const landscape = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+            // Firefox takes no coarse pointer from the emulated touch: there the landscape page is a desktop's.
+            for (const viewport of engine === "firefox" ? [kNarrowest] : [kNarrowest, landscape]) {
+                await openAt(page, url, viewport);
+                const solve = await k.control(page, kMain, "Command1");
+                await solve.evaluate((e) => e.scrollIntoView({block: "center"}));
+                const clicked = solve.click();
+                const box = await page.waitForSelector(".msgbox");
+                await clicked;
+                for (const t of (await page.evaluate(drawnTexts)).filter((t) => t.name.startsWith("msgbox")))
+                    assert.ok(t.css >= 12, `${viewport.width} px: ${t.name} drawn at ${t.css} px`);
+                const ok = await (await box.$(".msgbox-ok")).evaluate((b) => b.getBoundingClientRect().toJSON());
+                assert.ok(ok.width >= 24 && ok.height >= 24, `${viewport.width} px: OK is ${ok.width} x ${ok.height}`);
+                await k.answerBoxes(page, [], async () => undefined);
+            }
+            await resize(page, kDesktop);
+        });
+
         test("a narrow window keeps its Tab order, and shows its blocks in the order read", async () => {
             await openAt(page, url, kPhone);
             const order = ["Txt_i", "Txt_a", "Combo1", "Command1", "Command2", "Command4", "Command3", "Command5",
