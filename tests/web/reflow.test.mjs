@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import {describe, test} from "node:test";
 
-import {engines} from "./lib/browsers.mjs";
+import {engines, launch} from "./lib/browsers.mjs";
 import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
 import {kAbout, kFormula, kMain, scenarios} from "./lib/tables.mjs";
@@ -267,42 +267,55 @@ for (const engine of engines) {
             await resize(page, kDesktop);
         });
 
-        test("under a finger, where the window would fit, targets are 24 x 24 and text 12 px", {
-            skip: engine === "firefox" ? "Firefox takes no coarse pointer from the emulated touch" : false,
-        }, async () => {
+        // A tab under a finger: Chromium's from its emulated touch screen; Firefox takes
+        // none from that, and a browser told that its pointer is coarse stands in.
+        async function underAFinger(run) {
+            const own = engine === "firefox" ? await launch(engine, {coarsePointer: true}) : null;
+            try {
+                await run(own ? await k.openKeldora(own, url) : page);
+            } finally {
+                await own?.close();
+            }
+        }
+
+        test("under a finger, where the window would fit, targets are 24 x 24 and text 12 px", async () => {
             const landscape = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
             const tablet = {width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
-            for (const viewport of [landscape, tablet]) {
-                for (const form of [kMain, kFormula, kAbout]) {
-                    await openAt(page, url, viewport, form);
-                    if (form === kMain)
-                        await tapControl(page, kMain, "Combo1");  // its entries count too
-                    for (const t of await page.evaluate(drawnTexts))
-                        assert.ok(t.css >= 12, `${viewport.width} px, ${t.name} drawn at ${t.css} px`);
-                    for (const t of await page.evaluate(targets))
-                        assert.ok(t.width >= 24 && t.height >= 24, `${viewport.width} px, ${form}: ${t.name} is ${t.width} x ${t.height}`);
+            await underAFinger(async (tab) => {
+                for (const viewport of [landscape, tablet]) {
+                    for (const form of [kMain, kFormula, kAbout]) {
+                        await openAt(tab, url, viewport, form);
+                        if (form === kMain)
+                            await tapControl(tab, kMain, "Combo1");  // its entries count too
+                        for (const t of await tab.evaluate(drawnTexts))
+                            assert.ok(t.css >= 12, `${viewport.width} px, ${t.name} drawn at ${t.css} px`);
+                        for (const t of await tab.evaluate(targets))
+                            assert.ok(t.width >= 24 && t.height >= 24,
+                                      `${viewport.width} px, ${form}: ${t.name} is ${t.width} x ${t.height}`);
+                    }
                 }
-            }
-            await resize(page, kDesktop);
+                await resize(tab, kDesktop);
+            });
         });
 
         test("a message box on a phone, and under a finger where the window fits: text 12 px, OK 24 x 24", async () => {
             const landscape = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
-            // Firefox takes no coarse pointer from the emulated touch: there the landscape page is a desktop's.
-            for (const viewport of engine === "firefox" ? [kNarrowest] : [kNarrowest, landscape]) {
-                await openAt(page, url, viewport);
-                const solve = await k.control(page, kMain, "Command1");
+            const check = async (tab, viewport) => {
+                await openAt(tab, url, viewport);
+                const solve = await k.control(tab, kMain, "Command1");
                 await solve.evaluate((e) => e.scrollIntoView({block: "center"}));
                 const clicked = solve.click();
-                const box = await page.waitForSelector(".msgbox");
+                const box = await tab.waitForSelector(".msgbox");
                 await clicked;
-                for (const t of (await page.evaluate(drawnTexts)).filter((t) => t.name.startsWith("msgbox")))
+                for (const t of (await tab.evaluate(drawnTexts)).filter((t) => t.name.startsWith("msgbox")))
                     assert.ok(t.css >= 12, `${viewport.width} px: ${t.name} drawn at ${t.css} px`);
                 const ok = await (await box.$(".msgbox-ok")).evaluate((b) => b.getBoundingClientRect().toJSON());
                 assert.ok(ok.width >= 24 && ok.height >= 24, `${viewport.width} px: OK is ${ok.width} x ${ok.height}`);
-                await k.answerBoxes(page, [], async () => undefined);
-            }
-            await resize(page, kDesktop);
+                await k.answerBoxes(tab, [], async () => undefined);
+                await resize(tab, kDesktop);
+            };
+            await check(page, kNarrowest);
+            await underAFinger((tab) => check(tab, landscape));
         });
 
         test("a narrow window keeps its Tab order, and shows its blocks in the order read", async () => {
