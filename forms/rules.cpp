@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace forms {
@@ -253,17 +254,273 @@ std::vector<std::size_t> readingOrder(std::span<const Control> controls)
     return order;
 }
 
-std::string textsReadAtOpen(std::span<const Control> controls)
+namespace {
+
+// A block's names, one group for each stretch between its marks.
+std::vector<std::vector<std::size_t>> piecesOf(const FormDefinition& definition, std::string_view names)
+{
+    std::vector<std::vector<std::size_t>> pieces(1);
+    for (const std::string& name : words(names)) {
+        if (name == "|")
+            pieces.emplace_back();
+        else
+            pieces.back().push_back(indexOf(definition, name));
+    }
+    std::erase_if(pieces, [](const std::vector<std::size_t>& piece) { return piece.empty(); });
+    return pieces;
+}
+
+// Some of a window's controls, in the order the window's lines read them.
+std::vector<std::size_t> inReadingOrder(std::span<const Control> controls, std::vector<std::size_t> some)
+{
+    std::vector<std::size_t> rank(controls.size());
+    const std::vector<std::size_t> order = readingOrder(controls);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        rank[order[i]] = i;
+    std::sort(some.begin(), some.end(), [&](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
+    return some;
+}
+
+struct Piece {
+    std::vector<std::size_t> controls;
+    Pixels box;
+};
+
+Pixels boundsOf(std::span<const Control> controls, const std::vector<std::size_t>& some)
+{
+    int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);
+    for (const std::size_t i : some) {
+        const Pixels p = pixels(controls[i].rect);
+        left = std::min(left, p.left);
+        top = std::min(top, p.top);
+        right = std::max(right, p.left + p.width);
+        bottom = std::max(bottom, p.top + p.height);
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+int scaled(int pixels, double scale)
+{
+    return static_cast<int>(std::lround(pixels * scale));
+}
+
+bool shareLine(const Pixels& a, const Pixels& b)
+{
+    const int overlap = std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
+    return 2 * overlap >= std::max(a.height, b.height);
+}
+
+class BlockArranger {
+public:
+    BlockArranger(const FormDefinition& definition, std::vector<std::vector<std::size_t>> pieces)
+        : definition_(definition)
+    {
+        const auto& controls = definition.controls;
+        for (std::vector<std::size_t>& piece : pieces) {
+            piece = inReadingOrder(controls, piece);
+            pieces_.push_back({piece, boundsOf(controls, piece)});
+        }
+        for (const Piece& piece : pieces_)
+            for (const std::size_t i : piece.controls) {
+                const Control& c = controls[i];
+                const Pixels p = pixels(c.rect);
+                if (c.kind != Kind::Picture)
+                    floor_ = std::max(floor_, double(kNarrowText) / pixelSize(effectiveFont(c.font, definition.font).points));
+                if (c.kind != Kind::Label && std::min(p.width, p.height) > 0)
+                    floor_ = std::max(floor_, double(kNarrowTarget) / std::min(p.width, p.height));
+            }
+    }
+
+    std::vector<NarrowRow> rows(int width) const
+    {
+        if (auto fitted = fewestRows(pieces_, width))
+            return *std::move(fitted);
+        // Past its marks: each part too wide for the room wraps between its controls.
+        std::vector<Piece> finer;
+        for (const Piece& piece : pieces_) {
+            if (scaled(piece.box.width, floor_) <= width || piece.controls.size() == 1) {
+                finer.push_back(piece);
+                continue;
+            }
+            for (const std::size_t i : piece.controls) {
+                // A label nobody sees stays under the control that covers it.
+                const Control& c = definition_.controls[i];
+                if (c.kind == Kind::Label && isCovered(c, definition_.controls) && !finer.empty())
+                    finer.back().controls.push_back(i);
+                else
+                    finer.push_back({{i}, boundsOf(definition_.controls, {i})});
+            }
+        }
+        if (auto fitted = fewestRows(finer, width))
+            return *std::move(fitted);
+        return wrapped(finer, floor_, width);
+    }
+
+private:
+    double top() const { return std::max(1.0, floor_); }
+
+    // The largest scale of those tried at which the fewest rows fit the room.
+    std::optional<std::vector<NarrowRow>> fewestRows(const std::vector<Piece>& pieces, int width) const
+    {
+        std::optional<std::vector<NarrowRow>> best;
+        for (int step = 0;; ++step) {
+            const double scale = std::max(floor_, top() - step / 16.0);
+            std::vector<NarrowRow> rows = wrapped(pieces, scale, width);
+            // A lone label fits any room: its text wraps, and it grows as tall as that takes.
+            const bool fits = std::all_of(rows.begin(), rows.end(),
+                                          [&](const NarrowRow& r) { return r.width <= width || r.grows; });
+            if (fits && (!best || rows.size() < best->size()))
+                best = std::move(rows);
+            if (scale <= floor_ || (best && best->size() == 1))
+                return best;  // none fewer than one row
+        }
+    }
+
+    // As many parts on each row as the room takes, each where the table puts
+    // it beside the one before where they share a line there.
+    std::vector<NarrowRow> wrapped(const std::vector<Piece>& pieces, double scale, int width) const
+    {
+        std::vector<NarrowRow> rows;
+        const Piece* previous = nullptr;
+        int x = 0, y = 0;
+        for (const Piece& piece : pieces) {
+            const int pieceWidth = scaled(piece.box.width, scale);
+            int gap = kNarrowGap, dy = 0;
+            if (previous && shareLine(previous->box, piece.box)) {
+                const int apart = piece.box.left - (previous->box.left + previous->box.width);
+                if (apart >= 0)
+                    gap = scaled(apart, scale);
+                dy = scaled(piece.box.top - previous->box.top, scale);
+            }
+            if (!previous || x + gap + pieceWidth > width) {
+                rows.push_back({0, 0, false, {}});
+                x = y = 0;
+            } else {
+                x += gap;
+                y += dy;
+            }
+            for (const std::size_t i : piece.controls)
+                rows.back().places.push_back(place(i, piece.box, scale, x, y));
+            x += pieceWidth;
+            previous = &piece;
+        }
+        for (NarrowRow& row : rows) {
+            int least = 1 << 30;
+            for (const NarrowPlace& p : row.places)
+                least = std::min(least, p.top);
+            for (NarrowPlace& p : row.places) {
+                p.top -= least;
+                row.width = std::max(row.width, p.left + p.width);
+                row.height = std::max(row.height, p.top + p.height);
+            }
+            row.grows = row.places.size() == 1 && definition_.controls[row.places[0].control].kind == Kind::Label;
+        }
+        return rows;
+    }
+
+    NarrowPlace place(std::size_t i, const Pixels& box, double scale, int x, int y) const
+    {
+        const Control& c = definition_.controls[i];
+        const Pixels p = pixels(c.rect);
+        const Font font = effectiveFont(c.font, definition_.font);
+        // A picture shows no text but the name it is given should it fail
+        // to load, and that no smaller than the rest.
+        const int px = c.kind == Kind::Picture ? std::max(kNarrowText, pixelSize(font.points))
+                                               : scaled(pixelSize(font.points), scale);
+        return {i,
+                x + scaled(p.left - box.left, scale),
+                y + scaled(p.top - box.top, scale),
+                scaled(p.width, scale),
+                scaled(p.height, scale),
+                px,
+                lineSpacing(font.face, px)};
+    }
+
+    const FormDefinition& definition_;
+    std::vector<Piece> pieces_;
+    double floor_ = 0;
+};
+
+std::vector<BlockArranger> arrangersOf(const FormDefinition& definition)
+{
+    std::vector<BlockArranger> blocks;
+    if (definition.narrow.empty()) {
+        // Line by line, wrapping between any two controls.
+        for (const std::vector<std::size_t>& line : readingLines(definition.controls)) {
+            std::vector<std::vector<std::size_t>> pieces;
+            for (const std::size_t i : line)
+                pieces.push_back({i});
+            blocks.emplace_back(definition, std::move(pieces));
+        }
+    }
+    for (const NarrowBlock& block : definition.narrow)
+        blocks.emplace_back(definition, piecesOf(definition, block.controls));
+    return blocks;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::size_t>> readingBlocks(const FormDefinition& definition)
+{
+    if (definition.narrow.empty())
+        return readingLines(definition.controls);
+    std::vector<std::vector<std::size_t>> blocks;
+    for (const NarrowBlock& block : definition.narrow) {
+        std::vector<std::size_t> order;
+        for (const std::vector<std::size_t>& piece : piecesOf(definition, block.controls))
+            for (const std::size_t i : inReadingOrder(definition.controls, piece))
+                order.push_back(i);
+        blocks.push_back(std::move(order));
+    }
+    return blocks;
+}
+
+std::vector<std::size_t> readingOrder(const FormDefinition& definition)
+{
+    std::vector<std::size_t> order;
+    for (const std::vector<std::size_t>& block : readingBlocks(definition))
+        order.insert(order.end(), block.begin(), block.end());
+    return order;
+}
+
+std::string textsReadAtOpen(const FormDefinition& definition)
 {
     std::string texts;
-    for (const std::size_t i : readingOrder(controls)) {
-        if (!controls[i].spokenAtOpen)
+    for (const std::size_t i : readingOrder(definition)) {
+        const Control& c = definition.controls[i];
+        if (!c.spokenAtOpen)
             continue;
         if (!texts.empty())
             texts.push_back(' ');
-        texts.append(controls[i].text);
+        texts.append(c.text);
     }
     return texts;
+}
+
+std::vector<std::vector<NarrowRow>> narrowArrangement(const FormDefinition& definition, int width)
+{
+    std::vector<std::vector<NarrowRow>> rows;
+    for (const BlockArranger& block : arrangersOf(definition))
+        rows.push_back(block.rows(width));
+    return rows;
+}
+
+std::vector<std::vector<NarrowStep>> narrowSteps(const FormDefinition& definition, int narrowest, int widest)
+{
+    std::vector<std::vector<NarrowStep>> steps;
+    for (const BlockArranger& block : arrangersOf(definition)) {
+        std::vector<NarrowStep> blockSteps{{widest, block.rows(widest)}};
+        for (int width = widest - 1; width >= narrowest; --width) {
+            std::vector<NarrowRow> rows = block.rows(width);
+            if (rows == blockSteps.back().rows)
+                blockSteps.back().from = width;
+            else
+                blockSteps.push_back({width, std::move(rows)});
+        }
+        blockSteps.back().from = 0;
+        steps.push_back(std::move(blockSteps));
+    }
+    return steps;
 }
 
 Area messageBoxPlace(int width, int height, const std::optional<Area>& asking, const Area& screen)

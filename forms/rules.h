@@ -117,8 +117,51 @@ std::vector<std::size_t> tabOrder(std::span<const Control> controls);
 std::vector<std::vector<std::size_t>> readingLines(std::span<const Control> controls);
 std::vector<std::size_t> readingOrder(std::span<const Control> controls);
 
+// A window with a narrow arrangement is read block by block, each block line
+// by line, on every screen: what a reader meets is what a narrow screen
+// shows, in the same order. Without one, line by line as above.
+std::vector<std::vector<std::size_t>> readingBlocks(const FormDefinition& definition);
+std::vector<std::size_t> readingOrder(const FormDefinition& definition);
+
 // The texts a window is read by as it opens, in reading order, blank-separated.
-std::string textsReadAtOpen(std::span<const Control> controls);
+std::string textsReadAtOpen(const FormDefinition& definition);
+
+// The window on a screen too narrow for its table, or touched by a finger:
+// block under block, each block drawn at one scale with its controls where
+// the table puts them relative to each other. A block is scaled so that its
+// text is 12 px and its targets 24 px at least, and no larger than that or
+// the table's size; where it is wider than the room, it is scaled down as
+// far as those floors allow, then wrapped at its marks, into as few rows as
+// will fit, and past that between its controls. A label alone on its row
+// fits any room: no wider than the room, it shows all its text, as tall as
+// that takes.
+inline constexpr int kNarrowText = 12;
+inline constexpr int kNarrowTarget = 24;
+inline constexpr int kNarrowGap = 8;  // between parts the table sets apart
+
+struct NarrowPlace {
+    std::size_t control;
+    int left, top, width, height;  // pixels, from the row's top left
+    int px, lineHeight;
+    friend bool operator==(const NarrowPlace&, const NarrowPlace&) = default;
+};
+struct NarrowRow {
+    int width, height;
+    bool grows;  // its one label no wider than the room, and as tall as its text
+    std::vector<NarrowPlace> places;
+    friend bool operator==(const NarrowRow&, const NarrowRow&) = default;
+};
+// Each block's rows, for a room `width` pixels wide.
+std::vector<std::vector<NarrowRow>> narrowArrangement(const FormDefinition& definition, int width);
+
+// Each block's rows over every room from `widest` pixels down to `narrowest`:
+// the rows that hold from a width up to the next step's, widest first; the
+// last step holds down to nothing.
+struct NarrowStep {
+    int from;
+    std::vector<NarrowRow> rows;
+};
+std::vector<std::vector<NarrowStep>> narrowSteps(const FormDefinition& definition, int narrowest, int widest);
 
 // Where a message box stands on the screen: centred over the part of the
 // window that asked for it that is on the screen (over the whole screen where

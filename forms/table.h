@@ -83,6 +83,16 @@ struct Control {
     bool spokenAtOpen = false;  // read out, in reading order, when its window opens
 };
 
+// A window's arrangement where the screen is too narrow for its table, block
+// by block in reading order. A block names the controls that keep their places
+// relative to each other, so that a caption stays on the line of what it
+// captions; a "|" between names marks where the block may wrap, where the
+// screen is narrower still.
+struct NarrowBlock {
+    std::string_view controls;
+    bool inViewWhenWritten = false;  // brought into sight as a handler writes it
+};
+
 enum class Placement { CentreScreen };
 
 inline constexpr Font kWindowFont{8.25, Weight::Normal, false, kSansSerif};
@@ -95,6 +105,7 @@ struct FormDefinition {
     int clientWidth;  // twips
     int clientHeight;
     std::span<const Control> controls;
+    std::span<const NarrowBlock> narrow = {};  // empty: read and reflowed line by line
     Placement placement = Placement::CentreScreen;
     Font font = kWindowFont;
     Colour background = kButtonFace;

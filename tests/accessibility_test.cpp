@@ -269,7 +269,7 @@ TEST_F(Accessibility, ADoubleClickSelectsTheWholeValue)
 
 // What a screen reader meets as it reads a window, whatever the stacking:
 // the table's controls in reading order, as the page orders them too.
-TEST_F(Accessibility, EachWindowIsReadLineByLine)
+TEST_F(Accessibility, EachWindowIsReadBlockByBlock)
 {
     forms::Show<Frm_CVT>();
     forms::Show<frm_About>();

@@ -422,13 +422,170 @@ TEST(ReadingOrder, AWindowIsReadInItAsItOpens)
 {
     const frm_About about;
     const Frm_CVT formula;
-    EXPECT_EQ(textsReadAtOpen(about.definition().controls), "Keldora Made by Quorvane 2026 www.quorvane.example");
-    EXPECT_EQ(textsReadAtOpen(formula.definition().controls), "What is Charge Velocity");
+    EXPECT_EQ(textsReadAtOpen(about.definition()), "Keldora Made by Quorvane 2026 www.quorvane.example");
+    EXPECT_EQ(textsReadAtOpen(formula.definition()), "What is Charge Velocity");
     std::vector<std::vector<std::string_view>> lines;
     for (const std::vector<std::size_t>& line : readingLines(about.definition().controls))
         lines.push_back(namesOf(about.definition().controls, line));
     EXPECT_EQ(lines, (std::vector<std::vector<std::string_view>>{
                          {"Command1"}, {"Picture1"}, {"Label4"}, {"Label1"}, {"Label2"}, {"Label3"}}));
+}
+
+// --- narrow arrangement ----------------------------------------------------
+
+namespace {
+
+constexpr Twips at(int left, int top, int width, int height)
+{
+    return {left * 15, top * 15, width * 15, height * 15};
+}
+
+// In pixels: a caption, its box and its unit in the window's 11 px; a value
+// and its unit in 13 px, with a mark between them; a note too long for a
+// phone.
+constexpr Control kNarrowControls[] = {
+    {.name = "Caption", .kind = Kind::Label, .rect = at(0, 2, 60, 20)},
+    {.name = "Box", .kind = Kind::TextBox, .rect = at(70, 0, 80, 24)},
+    {.name = "Unit", .kind = Kind::Label, .rect = at(160, 2, 40, 20)},
+    {.name = "Value", .kind = Kind::Label, .rect = at(0, 40, 200, 30), .font = {9.75}},
+    {.name = "Per", .kind = Kind::Label, .rect = at(210, 40, 90, 30), .font = {9.75}},
+    {.name = "Note", .kind = Kind::Label, .rect = at(0, 80, 400, 40), .font = {9.75}},
+};
+constexpr NarrowBlock kNarrowBlocks[] = {{"Caption Box Unit"}, {"Value | Per"}, {"Note"}};
+constexpr FormDefinition kNarrowForm{.name = "Narrow", .caption = "", .clientWidth = 6000, .clientHeight = 1800,
+                                     .controls = kNarrowControls, .narrow = kNarrowBlocks};
+
+// A row as "Name@left,top/px" for each place.
+std::string shown(const FormDefinition& form, const NarrowRow& row)
+{
+    std::string out;
+    for (const NarrowPlace& p : row.places) {
+        if (!out.empty())
+            out.push_back(' ');
+        out.append(form.controls[p.control].name);
+        out.append("@").append(std::to_string(p.left)).append(",").append(std::to_string(p.top));
+        out.append("/").append(std::to_string(p.px));
+    }
+    return out;
+}
+
+std::vector<std::string> shownRows(const FormDefinition& form, std::size_t block, int room)
+{
+    std::vector<std::string> rows;
+    const auto blocks = narrowArrangement(form, room);
+    for (const NarrowRow& row : blocks.at(block))
+        rows.push_back(shown(form, row));
+    return rows;
+}
+
+}  // namespace
+
+TEST(NarrowArrangement, ABlockKeepsItsPlacesScaledToTheFloorsThenShrinksThenWraps)
+{
+    struct Case {
+        const char* what;
+        std::size_t block;
+        int room;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        // 11 px text is drawn at 12: every place and size 12/11 of the table's.
+        {"wide room, 11 px", 0, 300, {"Caption@0,2/12 Box@76,0/12 Unit@175,2/12"}},
+        // 65 + 11 + 87 is more than 150: wrapped between controls, as few rows as fit.
+        {"no mark, too narrow", 0, 150, {"Caption@0,0/12", "Box@0,0/12 Unit@98,2/12"}},
+        {"wide room, 13 px", 1, 300, {"Value@0,0/13 Per@210,0/13"}},
+        // Scaled down a sixteenth, as far as 13 px text may go.
+        {"a little narrow", 1, 290, {"Value@0,0/12 Per@197,0/12"}},
+        // 12/13 of 300 is 277: wrapped at the mark, each part at its size.
+        {"narrower", 1, 250, {"Value@0,0/13", "Per@0,0/13"}},
+        {"a lone label fits any room", 2, 250, {"Note@0,0/13"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shownRows(kNarrowForm, c.block, c.room), c.rows) << c.what;
+    // The note as tall as its text takes; a label beside others keeps its height.
+    EXPECT_TRUE(narrowArrangement(kNarrowForm, 250).at(2).at(0).grows);
+    EXPECT_FALSE(narrowArrangement(kNarrowForm, 300).at(1).at(0).grows);
+}
+
+TEST(NarrowArrangement, EveryWindowAtEveryRoomKeepsTheFloorsAndTheRoom)
+{
+    const Frm_ChargeVelocity main;
+    const Frm_CVT formula;
+    const frm_About about;
+    for (const FormDefinition* form : {&main.definition(), &formula.definition(), &about.definition()}) {
+        // Every control stands in one block, once.
+        std::vector<int> seen(form->controls.size());
+        for (const std::size_t i : readingOrder(*form))
+            ++seen[i];
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i], 1) << form->name << " " << form->controls[i].name;
+        for (int room = 160; room <= 1024; ++room)
+            for (const std::vector<NarrowRow>& block : narrowArrangement(*form, room))
+                for (const NarrowRow& row : block) {
+                    EXPECT_TRUE(row.width <= room || row.grows) << form->name << " " << room << ": " << shown(*form, row);
+                    for (const NarrowPlace& p : row.places) {
+                        const Control& c = form->controls[p.control];
+                        if (c.kind != Kind::Picture) {
+                            EXPECT_GE(p.px, kNarrowText) << form->name << " " << room << " " << c.name;
+                        }
+                        if (c.kind != Kind::Label) {
+                            EXPECT_GE(std::min(p.width, p.height), kNarrowTarget)
+                                << form->name << " " << room << " " << c.name;
+                        }
+                    }
+                }
+    }
+}
+
+TEST(NarrowArrangement, WhatBelongsTogetherStaysTogetherOnAPhone)
+{
+    const Frm_ChargeVelocity main;
+    const Frm_CVT formula;
+    // Where a control stands: its block, its row and its place.
+    struct Where {
+        std::size_t block, row;
+        NarrowPlace place;
+    };
+    const auto where = [](const FormDefinition& form, int room, std::string_view name) {
+        const auto blocks = narrowArrangement(form, room);
+        for (std::size_t b = 0; b < blocks.size(); ++b)
+            for (std::size_t r = 0; r < blocks[b].size(); ++r)
+                for (const NarrowPlace& p : blocks[b][r].places)
+                    if (form.controls[p.control].name == name)
+                        return Where{b, r, p};
+        ADD_FAILURE() << name << " is not arranged";
+        return Where{};
+    };
+    struct Case {
+        const FormDefinition& form;
+        std::string_view first, second;  // on one row, the second after the first
+        std::vector<int> rooms;          // a 320 px and a 390 px phone's
+    };
+    const Case cases[] = {
+        {main.definition(), "Label1", "Txt_i", {296, 366}},  {main.definition(), "Txt_i", "Label4", {296, 366}},
+        {main.definition(), "Label2", "Txt_a", {296, 366}},  {main.definition(), "Txt_a", "Label5", {296, 366}},
+        {main.definition(), "Label3", "Combo1", {296, 366}}, {main.definition(), "Lbl_z", "Lbl_8", {296, 366}},
+        {main.definition(), "Lbl_v", "Lbl_q", {296, 366}},   {main.definition(), "Lbl_v2", "Label6", {366}},
+        {formula.definition(), "Label3", "Label4", {296, 366}}, {formula.definition(), "Label4", "Label5", {296, 366}},
+        {formula.definition(), "Label13", "Label7", {296, 366}}, {formula.definition(), "Label14", "Label8", {296, 366}},
+        {formula.definition(), "Label15", "Label9", {296, 366}}, {formula.definition(), "Label16", "Label17", {296, 366}},
+        {formula.definition(), "Label21", "Label20", {296, 366}},
+    };
+    for (const Case& c : cases)
+        for (const int room : c.rooms) {
+            const Where a = where(c.form, room, c.first), b = where(c.form, room, c.second);
+            EXPECT_TRUE(a.block == b.block && a.row == b.row && a.place.left + a.place.width <= b.place.left)
+                << c.form.name << " " << room << ": " << c.first << " then " << c.second;
+        }
+    // The fraction stays a fraction: the numerator over the denominator, from one left edge.
+    for (const int room : {296, 366}) {
+        const Where numerator = where(formula.definition(), room, "Label5");
+        const Where denominator = where(formula.definition(), room, "Label6");
+        EXPECT_EQ(numerator.row, denominator.row);
+        EXPECT_EQ(numerator.place.left, denominator.place.left);
+        EXPECT_LE(numerator.place.top + numerator.place.height, denominator.place.top + 8);
+        EXPECT_LT(numerator.place.top, denominator.place.top);
+    }
 }
 
 // --- message boxes ---------------------------------------------------------

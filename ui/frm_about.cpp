@@ -16,6 +16,14 @@ constexpr Control kControls[] = {
     {.name = "Label1", .kind = Kind::Label, .text = "Made by", .rect = {7080, 4200, 1035, 315}, .font = {8.25}, .tab = 2, .spokenAtOpen = true},
 };
 
+// On a narrow screen, from the logo, where the focus opens, to the button.
+constexpr NarrowBlock kNarrow[] = {
+    {"Picture1"},
+    {"Label4"},
+    {"Label1 Label2 Label3"},
+    {"Command1"},
+};
+
 constexpr FormDefinition kDefinition{
     .name = "frm_About",
     .caption = "About",
@@ -24,6 +32,7 @@ constexpr FormDefinition kDefinition{
     // Centred on the screen: it has no owner window, and the screen's centre
     // is the main window's centre until the user moves it.
     .controls = kControls,
+    .narrow = kNarrow,
 };
 
 }  // namespace

@@ -54,12 +54,32 @@ constexpr Control kControls[] = {
     {.name = "Label1", .kind = Kind::Label, .text = "Current", .rect = {1080, 900, 1215, 495}, .font = kSmallBold, .align = Align::Right, .tab = 7},
 };
 
+// On a narrow screen, in reading order: a caption on the line of what it
+// captions, each unit after its value, Solve right after the inputs, both
+// results kept in sight as Solve writes them.
+constexpr NarrowBlock kNarrow[] = {
+    {"Label7"},
+    {"Label1 Txt_i Label4"},
+    {"Label2 Txt_a Label5"},
+    {"Label3 Combo1 | Lbl_z Label10 Lbl_8"},
+    {"Command1"},
+    {"Lbl_n | Lbl_v Lbl_q", true},
+    {"Lbl_y | Lbl_v2 Label6", true},
+    {"Lbl_e"},
+    {"Lbl_s"},
+    {"Lbl_r"},
+    {"Command2 | Command4 | Command3 | Command5"},
+    {"Lbl_p"},
+    {"Picture1"},
+};
+
 constexpr FormDefinition kDefinition{
     .name = "Frm_ChargeVelocity",
     .caption = "Quorvane's  Keldora  for Conductor  Material",
     .clientWidth = 10875,
     .clientHeight = 6600,
     .controls = kControls,
+    .narrow = kNarrow,
 };
 
 }  // namespace

@@ -39,12 +39,29 @@ constexpr Control kControls[] = {
     {.name = "Label1", .kind = Kind::Label, .text = "What is Charge Velocity", .rect = {240, 180, 6555, 555}, .font = {18, Weight::Bold}, .tab = 1, .spokenAtOpen = true},
 };
 
+// On a narrow screen, from the logo, where the focus opens, to the button:
+// the formula whole, then each symbol on the line of its meaning, in the
+// formula's order.
+constexpr NarrowBlock kNarrow[] = {
+    {"Picture1"},
+    {"Label1"},
+    {"Label2"},
+    {"Label3 Label4 Label5 Label6"},
+    {"Label13 Label7 | Label10"},
+    {"Label14 Label8 | Label11"},
+    {"Label15 Label9 | Label12"},
+    {"Label16 Label17 | Label18"},
+    {"Label21 Label20 | Label19"},
+    {"Command1"},
+};
+
 constexpr FormDefinition kDefinition{
     .name = "Frm_CVT",
     .caption = "Formula for Electron Charge Velocity of a Conductor",
     .clientWidth = 10875,
     .clientHeight = 6600,
     .controls = kControls,
+    .narrow = kNarrow,
 };
 
 }  // namespace

@@ -158,7 +158,7 @@ Window::Window(Form& form) : Surface(form), definition_(form.definition())
         field.setAccessibleName(caption->text());
     }
 
-    for (const std::size_t i : readingOrder(controls))
+    for (const std::size_t i : readingOrder(definition))
         readingOrder_.push_back(controls_[i]);
 
     const std::vector<std::size_t> order = tabOrder(controls);
@@ -173,7 +173,7 @@ Window::Window(Form& form) : Surface(form), definition_(form.definition())
     // A screen reader presents a window that opens by its caption and the
     // control that has the focus, with that control's description: the texts
     // the window is read by go there, in reading order.
-    if (const std::string texts = textsReadAtOpen(controls); firstFocus_ && !texts.empty())
+    if (const std::string texts = textsReadAtOpen(definition); firstFocus_ && !texts.empty())
         firstFocus_->setAccessibleDescription(qs(texts));
 }
 

@@ -12,6 +12,11 @@ namespace forms {
 
 namespace {
 
+// The rooms the narrow arrangement is laid out for, in pixels: from a
+// small phone's zoomed in to a landscape tablet's.
+constexpr int kNarrowestRoom = 160;
+constexpr int kWidestRoom = 1024;
+
 void appendJson(std::string& out, std::string_view text)
 {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -216,10 +221,36 @@ std::string describe(int id, const FormDefinition& d)
         return json + "]";
     };
     const std::string order = numbers(tabOrder(controls));
-    std::string lines = "[";
-    for (const std::vector<std::size_t>& line : readingLines(controls))
-        lines += (lines.size() > 1 ? "," : "") + numbers(line);
-    lines += "]";
+
+    // The narrow arrangement over every room a phone or a zoomed page
+    // gives, so the page draws any width without asking the program; a
+    // place is [control, left, top, width, height, px, lineHeight].
+    std::string narrow = "[";
+    const auto steps = narrowSteps(d, kNarrowestRoom, kWidestRoom);
+    for (std::size_t b = 0; b < steps.size(); ++b) {
+        std::string stepsJson = "[";
+        for (const NarrowStep& step : steps[b]) {
+            std::string rows = "[";
+            for (const NarrowRow& row : step.rows) {
+                std::string places = "[";
+                for (const NarrowPlace& p : row.places)
+                    places += (places.size() > 1 ? "," : "") +
+                              numbers({p.control, std::size_t(p.left), std::size_t(p.top), std::size_t(p.width),
+                                       std::size_t(p.height), std::size_t(p.px), std::size_t(p.lineHeight)});
+                rows += (rows.size() > 1 ? "," : "") + JsonObject()
+                                                           .field("width", row.width)
+                                                           .field("height", row.height)
+                                                           .field("grows", row.grows)
+                                                           .raw("places", places + "]")
+                                                           .done();
+            }
+            stepsJson += (stepsJson.size() > 1 ? "," : "") +
+                         JsonObject().field("from", step.from).raw("rows", rows + "]").done();
+        }
+        const bool inView = b < d.narrow.size() && d.narrow[b].inViewWhenWritten;
+        narrow += (b ? "," : "") + JsonObject().field("inView", inView).raw("steps", stepsJson + "]").done();
+    }
+    narrow += "]";
 
     return JsonObject()
         .field("id", id)
@@ -228,9 +259,10 @@ std::string describe(int id, const FormDefinition& d)
         .field("width", d.clientWidth / kTwipsPerPixel)
         .field("height", d.clientHeight / kTwipsPerPixel)
         .field("background", cssOf(d.background))
-        .field("readAtOpen", textsReadAtOpen(controls))
+        .field("readAtOpen", textsReadAtOpen(d))
         .raw("tabOrder", order)
-        .raw("readingLines", lines)
+        .raw("readingOrder", numbers(readingOrder(d)))
+        .raw("narrow", narrow)
         .raw("controls", list)
         .done();
 }

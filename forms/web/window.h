@@ -12,11 +12,11 @@
 //   offers to start it again;
 // - the scheme's colours are the page's own, light or dark as the browser's
 //   colour scheme is, since a browser shows no desktop palette;
-// - the page's script follows the forms layer's data for the list's keys and
-//   the reading order (in each window's description); where it decides
-//   itself (the reflow on a narrow page, the box's place as the page is
-//   resized, the tab's title, the start-up window drawn ahead), its own
-//   files say so.
+// - the page's script follows the forms layer's data for the list's keys,
+//   the reading order and the narrow arrangement (in each window's
+//   description); where it decides itself (when a window is drawn narrow,
+//   the box's place as the page is resized, the tab's title, the start-up
+//   window drawn ahead), its own files say so.
 
 #include <string>
 #include <vector>

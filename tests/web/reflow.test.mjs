@@ -1,15 +1,18 @@
 // The page at any width and zoom: where a window fits it stands as its table
-// says, at its own size; on a narrower page (a phone, or a desktop zoomed in)
-// it is reflowed into one column, with text and targets large enough, and no
-// sideways scrolling. A zoom of z % of a W px wide window is emulated as a
+// says, at its own size; on a narrower page (a phone, or a desktop zoomed in),
+// or under a finger, it is drawn in its narrow arrangement, block under
+// block, with text and targets large enough, and no sideways scrolling. A zoom of z % of a W px wide window is emulated as a
 // page W * 100 / z CSS px wide at z / 100 device pixels to the CSS pixel.
 import assert from "node:assert/strict";
 import {describe, test} from "node:test";
 
-import {engines} from "./lib/browsers.mjs";
+import {engines, launch} from "./lib/browsers.mjs";
 import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
-import {kAbout, kFormula, kMain} from "./lib/tables.mjs";
+import {kAbout, kFormula, kMain, scenarios} from "./lib/tables.mjs";
+
+// Each window's blocks in the order read (tests/scenarios/reading_order.json).
+const readingOrder = scenarios("reading_order.json");
 
 const kDesktop = {width: 1280, height: 800, deviceScaleFactor: 1};
 const kPhone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
@@ -135,24 +138,187 @@ for (const engine of engines) {
             await resize(page, kDesktop);
         });
 
-        test("the main window reads line by line, each line left to right", async () => {
-            // A line: the controls that share their vertical extent.
-            const lines = [
-                ["Label7", "Command3"], ["Picture1"], ["Label1", "Txt_i", "Label4"], ["Label2", "Txt_a", "Label5"],
-                ["Label3", "Combo1", "Lbl_z", "Label10", "Lbl_8", "Command1"], ["Lbl_n", "Lbl_v", "Lbl_q"],
-                ["Lbl_y", "Lbl_v2", "Label6", "Command2"], ["Lbl_s", "Command4"], ["Lbl_r", "Lbl_e"], ["Command5"],
-                ["Lbl_p"],
+        test("on a phone, what belongs together stands together, and the fraction stays a fraction", async () => {
+            // [form, first, second]: on one line, the second right after the first.
+            const together = [
+                [kMain, "Label1", "Txt_i"], [kMain, "Txt_i", "Label4"], [kMain, "Label2", "Txt_a"],
+                [kMain, "Txt_a", "Label5"], [kMain, "Label3", "Combo1"], [kMain, "Lbl_z", "Lbl_8"],
+                [kFormula, "Label3", "Label4"], [kFormula, "Label4", "Label5"],
+                [kFormula, "Label13", "Label7"], [kFormula, "Label14", "Label8"], [kFormula, "Label15", "Label9"],
+                [kFormula, "Label16", "Label17"], [kFormula, "Label21", "Label20"],
             ];
-            for (const viewport of [kDesktop, kPhone]) {
-                await openAt(page, url, viewport);
-                const read = await (await k.element(page, `${k.windowSelector(kMain)} .client`)).evaluate(
-                    (c) => [...c.children].filter((e) => e.dataset.control).map((e) => e.dataset.control));
-                assert.deepEqual(read, lines.flat(), `at ${viewport.width} px`);
+            const rect = (form, name) => k.control(page, form, name).then((e) => e.evaluate((c) => {
+                const r = c.getBoundingClientRect();
+                return {left: r.left, right: r.right, top: r.top + scrollY, bottom: r.bottom + scrollY};
+            }));
+            for (const viewport of [kPhone, kNarrowest]) {
+                for (const form of [kMain, kFormula]) {
+                    await openAt(page, url, viewport, form);
+                    // A value and its unit stand together on a page as wide as these at least; an
+                    // engine's scroll bar may leave less.
+                    const width = await page.evaluate(() => document.documentElement.clientWidth);
+                    const pairs = together.filter(([f]) => f === form);
+                    if (form === kMain && width >= 320)
+                        pairs.push([kMain, "Lbl_v", "Lbl_q"]);
+                    if (form === kMain && width >= 390)
+                        pairs.push([kMain, "Lbl_v2", "Label6"]);
+                    for (const [, first, second] of pairs) {
+                        const [a, b] = [await rect(form, first), await rect(form, second)];
+                        const overlap = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
+                        assert.ok(overlap >= Math.min(a.bottom - a.top, b.bottom - b.top) / 2 && a.right <= b.left + 0.5,
+                                  `${viewport.width} px: ${first} ${JSON.stringify(a)} then ${second} ${JSON.stringify(b)}`);
+                    }
+                    if (form === kFormula) {
+                        const [i, neA] = [await rect(form, "Label5"), await rect(form, "Label6")];
+                        assert.ok(Math.abs(i.left - neA.left) < 0.5 && i.top < neA.top && i.bottom <= neA.top + 8,
+                                  `${viewport.width} px: i__ ${JSON.stringify(i)} over neA ${JSON.stringify(neA)}`);
+                    }
+                }
             }
             await resize(page, kDesktop);
         });
 
-        test("a reflowed window keeps its Tab order, and shows its lines in reading order", async () => {
+        // 568 px high, and lower, where the results stand below the screen's foot.
+        for (const height of [568, 420]) {
+            test(`at 320 x ${height}, a Solve brings both results and their units into view`, async () => {
+                await openAt(page, url, {...kNarrowest, height});
+                await tapControl(page, kMain, "Txt_i");
+                await page.keyboard.type("10");
+                await tapControl(page, kMain, "Txt_a");
+                await page.keyboard.type("2.5");
+                await tapControl(page, kMain, "Combo1");
+                await (await (await k.popupOf(page, await k.control(page, kMain, "Combo1"))).$("[role=option]")).tap();
+                await k.settle(page);
+                // Solve at the foot of the screen, as a thumb scrolls just far enough to reach it.
+                const solve = await k.control(page, kMain, "Command1");
+                await solve.evaluate((e) => e.scrollIntoView({block: "end"}));
+                await solve.tap();
+                await k.settle(page);
+                assert.equal(await k.shownText(page, kMain, "Lbl_v2"), "295.159386068477");
+                for (const name of ["Lbl_v", "Lbl_q", "Lbl_v2", "Label6"]) {
+                    const r = await (await k.control(page, kMain, name)).evaluate((e) => {
+                        const b = e.getBoundingClientRect();
+                        return {top: b.top, bottom: b.bottom, height: innerHeight};
+                    });
+                    assert.ok(r.top >= 0 && r.bottom <= r.height, `${name} from ${r.top} to ${r.bottom} of ${r.height}`);
+                }
+                await resize(page, kDesktop);
+            });
+        }
+
+        test("a narrow Formula or About window stands alone: nothing of another window shows", async () => {
+            for (const form of [kFormula, kAbout]) {
+                for (const viewport of [kPhone, kNarrowest]) {
+                    await openAt(page, url, viewport, form);
+                    // Every control of the main window, looked for where it stands.
+                    const seen = await page.evaluate((main) => {
+                        const found = [];
+                        for (const c of document.querySelectorAll(`#desktop .window[data-form="${main}"] [data-control]`)) {
+                            const r = c.getBoundingClientRect();
+                            if (!r.width || !r.height)
+                                continue;
+                            window.scrollTo(0, Math.max(0, r.top + scrollY - innerHeight / 2));
+                            const now = c.getBoundingClientRect();
+                            const x = now.left + now.width / 2, y = now.top + now.height / 2;
+                            if (y < 0 || y > innerHeight)
+                                continue;  // below the page's end: nobody sees it
+                            const hit = document.elementFromPoint(x, y);
+                            if (hit?.closest(`.window[data-form="${main}"]`))
+                                found.push(c.dataset.control);
+                        }
+                        window.scrollTo(0, 0);
+                        return found;
+                    }, kMain);
+                    assert.deepEqual(seen, [], `${form} at ${viewport.width} px: the main window's ${seen} show`);
+                    const lengths = await page.evaluate((f) => ({
+                        page: document.documentElement.scrollHeight,
+                        window: document.querySelector(`#desktop .window[data-form="${f}"]`).getBoundingClientRect().bottom + scrollY,
+                        screen: innerHeight}), form);
+                    assert.ok(lengths.page <= Math.max(lengths.window, lengths.screen) + 1,
+                              `${form} at ${viewport.width} px: the page runs on below it, ${JSON.stringify(lengths)}`);
+                }
+            }
+            await resize(page, kDesktop);
+        });
+
+        test("the open list follows its field through a turn, a resize and a zoom, or closes", async () => {
+            const landscape = {...kPhone, width: kPhone.height, height: kPhone.width};
+            for (const [from, to] of [[kPhone, landscape], [landscape, kPhone], [kDesktop, zoomed(200)],
+                                      [zoomed(200), kDesktop], [kPhone, {...kPhone, width: 360, height: 740}]]) {
+                await openAt(page, url, from);
+                const field = await k.control(page, kMain, "Combo1");
+                await field.evaluate((e) => e.scrollIntoView({block: "center"}));
+                await field.click();
+                await k.settle(page);
+                const popup = await k.popupOf(page, field);
+                assert.ok(await popup.evaluate((p) => !p.hidden), "the list is open");
+                await resize(page, to);
+                const where = await page.evaluate((f, p) => {
+                    const [a, b] = [f.getBoundingClientRect(), p.getBoundingClientRect()];
+                    return {open: !p.hidden, field: [a.left, a.top, a.bottom], popup: [b.left, b.top, b.bottom]};
+                }, field, popup);
+                if (!where.open)
+                    continue;
+                const [fieldLeft, fieldTop, fieldBottom] = where.field;
+                const [left, top, bottom] = where.popup;
+                assert.ok(Math.abs(left - fieldLeft) < 1 && (Math.abs(top - fieldBottom) < 1 || Math.abs(bottom - fieldTop) < 1),
+                          `${from.width} to ${to.width}: the list ${where.popup} away from its field ${where.field}`);
+            }
+            await resize(page, kDesktop);
+        });
+
+        // A tab under a finger: Chromium's from its emulated touch screen; Firefox takes
+        // none from that, and a browser told that its pointer is coarse stands in.
+        async function underAFinger(run) {
+            const own = engine === "firefox" ? await launch(engine, {coarsePointer: true}) : null;
+            try {
+                await run(own ? await k.openKeldora(own, url) : page);
+            } finally {
+                await own?.close();
+            }
+        }
+
+        test("under a finger, where the window would fit, targets are 24 x 24 and text 12 px", async () => {
+            const landscape = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+            const tablet = {width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+            await underAFinger(async (tab) => {
+                for (const viewport of [landscape, tablet]) {
+                    for (const form of [kMain, kFormula, kAbout]) {
+                        await openAt(tab, url, viewport, form);
+                        if (form === kMain)
+                            await tapControl(tab, kMain, "Combo1");  // its entries count too
+                        for (const t of await tab.evaluate(drawnTexts))
+                            assert.ok(t.css >= 12, `${viewport.width} px, ${t.name} drawn at ${t.css} px`);
+                        for (const t of await tab.evaluate(targets))
+                            assert.ok(t.width >= 24 && t.height >= 24,
+                                      `${viewport.width} px, ${form}: ${t.name} is ${t.width} x ${t.height}`);
+                    }
+                }
+                await resize(tab, kDesktop);
+            });
+        });
+
+        test("a message box on a phone, and under a finger where the window fits: text 12 px, OK 24 x 24", async () => {
+            const landscape = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+            const check = async (tab, viewport) => {
+                await openAt(tab, url, viewport);
+                const solve = await k.control(tab, kMain, "Command1");
+                await solve.evaluate((e) => e.scrollIntoView({block: "center"}));
+                const clicked = solve.click();
+                const box = await tab.waitForSelector(".msgbox");
+                await clicked;
+                for (const t of (await tab.evaluate(drawnTexts)).filter((t) => t.name.startsWith("msgbox")))
+                    assert.ok(t.css >= 12, `${viewport.width} px: ${t.name} drawn at ${t.css} px`);
+                const ok = await (await box.$(".msgbox-ok")).evaluate((b) => b.getBoundingClientRect().toJSON());
+                assert.ok(ok.width >= 24 && ok.height >= 24, `${viewport.width} px: OK is ${ok.width} x ${ok.height}`);
+                await k.answerBoxes(tab, [], async () => undefined);
+                await resize(tab, kDesktop);
+            };
+            await check(page, kNarrowest);
+            await underAFinger((tab) => check(tab, landscape));
+        });
+
+        test("a narrow window keeps its Tab order, and shows its blocks in the order read", async () => {
             await openAt(page, url, kPhone);
             const order = ["Txt_i", "Txt_a", "Combo1", "Command1", "Command2", "Command4", "Command3", "Command5",
                            "Picture1"].map((name) => `${kMain}.${name}`);
@@ -164,17 +330,26 @@ for (const engine of engines) {
             assert.deepEqual(visited, [...order.slice(1), order[0]]);
             for (const form of [kMain, kFormula, kAbout]) {
                 await openAt(page, url, kPhone, form);
-                // Top to bottom, then left to right, as drawn, is the order read.
-                const shown = await (await k.element(page, k.windowSelector(form))).evaluate((w) => {
-                    const all = [...w.querySelector(".client").children].filter((e) => e.dataset.control &&
-                                                                                       e.getClientRects().length);
-                    const drawn = [...all].sort((a, b) => {
-                        const [ra, rb] = [a.getBoundingClientRect(), b.getBoundingClientRect()];
-                        return ra.top - rb.top || ra.left - rb.left;
-                    });
-                    return {read: all.map((e) => e.dataset.control), drawn: drawn.map((e) => e.dataset.control)};
-                });
-                assert.deepEqual(shown.drawn, shown.read, `${form}`);
+                const blocks = readingOrder[form];
+                const shown = await (await k.element(page, k.windowSelector(form))).evaluate((w, blocks) => {
+                    const read = [...w.querySelector(".client").children].filter((e) => e.dataset.control)
+                        .map((e) => e.dataset.control);
+                    // Each block drawn wholly below the one before.
+                    const extent = (names) => names.map((n) => w.querySelector(`[data-control="${n}"]`))
+                        .filter((e) => e.getClientRects().length).map((e) => e.getBoundingClientRect());
+                    const misplaced = [];
+                    for (let i = 1; i < blocks.length; ++i) {
+                        const above = Math.max(...extent(blocks[i - 1]).map((r) => r.bottom));
+                        const below = Math.min(...extent(blocks[i]).map((r) => r.top));
+                        if (below < above - 0.5)
+                            misplaced.push(`${blocks[i]} above the end of ${blocks[i - 1]}`);
+                    }
+                    return {read, misplaced, focused: document.activeElement.dataset.control};
+                }, blocks);
+                assert.deepEqual(shown.read, blocks.flat(), `${form} read`);
+                assert.deepEqual(shown.misplaced, [], `${form} drawn`);
+                // Reading on from where the focus opens reaches every control.
+                assert.equal(shown.focused, form === kMain ? "Txt_i" : blocks[0][0], `${form} opens its focus`);
             }
             await resize(page, kDesktop);
         });

@@ -9,7 +9,7 @@ import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
 import {kAbout, kFormula, kMain, kTabOrder, scenarios, windowTables} from "./lib/tables.mjs";
 
-// Each window's controls line by line, spelled out (tests/scenarios/reading_order.json).
+// Each window's controls block by block, spelled out (tests/scenarios/reading_order.json).
 const readingOrder = scenarios("reading_order.json");
 
 const kTwipsPerPixel = 15;

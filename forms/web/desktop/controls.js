@@ -171,9 +171,12 @@ function picture(file) {
 
 
 export function setLabel(id, index, text) {
-    const label = windows.get(id)?.controls[index];
-    if (label)
+    const record = windows.get(id);
+    const label = record?.controls[index];
+    if (label) {
         label.textContent = text;
+        record.relayout(index);
+    }
 }
 
 export function setColours(id, index, fore, back) {

@@ -131,23 +131,36 @@ function pickEntry(field, entry) {
     send("keldora_pick", field.list.record.id, field.list.index, entry);
 }
 
-// The popup opens below its field, or above it where the page has no
-// room below.
 function openPopup(field) {
     const list = field.list;
     if (!list.entries.length)
         return;
-    const popup = list.popup;
-    popup.hidden = false;
-    // Where the field stands now, as the table places it or as the reflowed window does.
+    list.popup.hidden = false;
+    placePopup(field);
+    field.setAttribute("aria-expanded", "true");
+    highlight(field, list.selected);
+}
+
+// The popup stands below its field, or above it where the page has no
+// room below; where the field stands now, as the table places it or as the
+// narrow arrangement does.
+function placePopup(field) {
+    const popup = field.list.popup;
+    popup.style.minWidth = `${field.offsetWidth}px`;
     popup.style.left = `${field.offsetLeft}px`;
     popup.style.top = `${field.offsetTop + field.offsetHeight}px`;
     const box = field.getBoundingClientRect();
     const height = popup.getBoundingClientRect().height;
     if (box.bottom + height > window.innerHeight && box.top - height >= 0)
         popup.style.top = `${field.offsetTop - height}px`;
-    field.setAttribute("aria-expanded", "true");
-    highlight(field, list.selected);
+}
+
+// An open popup follows its field as the window is arranged anew: the page
+// turned, resized or zoomed.
+export function followFields(record) {
+    for (const element of record.controls)
+        if (element.list && !element.list.popup.hidden)
+            placePopup(element);
 }
 
 function closePopup(field) {

@@ -2,19 +2,21 @@
 // controls stand where the window's table puts them. Opening, showing,
 // closing and raising them; which one is active; their places, centred at
 // first and then wherever the title bar is dragged; Tab around a window's
-// controls in its tab order. On a page narrower than a window, the window
-// is reflowed instead: its lines of controls stacked in one column, as wide
-// as the page, in reading order, with text and targets no smaller than a
-// finger and an eye need.
+// controls in its tab order. On a page narrower than a window, or under a
+// finger, the window is drawn in its narrow arrangement instead: block
+// under block, as the description lays each out for the room the page
+// gives.
 // - Implements: Show, Unload and raise; the active window; Tab in tab order;
-//   the controls in the reading order that the description gives.
-// - Decides itself: the reflow of a window on a page narrower than it, the
-//   windows' places as the page changes size, and the tab's title from the
-//   active window's caption, since a desktop has no such narrow screen or
-//   tab.
+//   the controls in the reading order that the description gives; the
+//   narrow arrangement's rows, at the step the description gives for the
+//   page's room.
+// - Decides itself: when a window is drawn narrow, the spacing between its
+//   rows, a narrow window standing alone over those below it, the windows'
+//   places as the page changes size, and the tab's title from the active
+//   window's caption, since a desktop has no such narrow screen or tab.
 
 import {makeControl} from "./controls.js";
-import {closePopups} from "./list.js";
+import {closePopups, followFields} from "./list.js";
 import {repositionMessageBox} from "./message_box.js";
 import {desktop, programName, send, windows} from "./program.js";
 
@@ -59,20 +61,12 @@ export function openWindow(description) {
     description.controls.forEach((control, index) => {
         record.controls.push(makeControl(record, control, index));
     });
-    // In the window's reading order (readingLines in forms/rules.cpp), as a
-    // screen reader's user reads the page and as the reflowed column shows
-    // it; the stacking is the table's, by z-index. The end of each line is
-    // marked, for the column to break there.
-    description.readingLines.forEach((line, number) => {
-        if (number > 0) {
-            const end = document.createElement("span");
-            end.className = "line-end";
-            end.setAttribute("aria-hidden", "true");
-            client.append(end);
-        }
-        for (const index of line)
-            client.append(record.controls[index]);
-    });
+    // In the window's reading order (readingBlocks in forms/rules.cpp), as a
+    // screen reader's user reads the page and as the narrow arrangement
+    // shows it; the stacking is the table's, by z-index.
+    for (const index of description.readingOrder)
+        client.append(record.controls[index]);
+    record.relayout = (index) => relayout(record, index);
     // A list's popup stands above every control of the window.
     for (const element of record.controls)
         if (element.list)
@@ -132,47 +126,105 @@ function markCutLabels(record) {
     });
 }
 
-// The smallest text and target the reflowed window draws, in CSS pixels.
-const kReflowText = 12;
+// The narrow window's room: the page's width less the frame and the
+// client's padding, as page.css draws them. The controls stand inside the
+// padding, which an absolute place does not keep by itself.
+const kNarrowPadding = 8;
+const kRowGap = 4;
+const kBlockGap = 8;
 
-// Drawn as the table says, or reflowed into one column; the same elements,
+// Drawn as the table says, or in its narrow arrangement; the same elements,
 // texts, values and Tab order either way.
 function setReflow(record, reflow) {
-    if (record.reflow === reflow)
-        return;
-    record.reflow = reflow;
-    record.frame.classList.toggle("reflow", reflow);
-    const client = record.frame.querySelector(".client");
-    client.style.width = reflow ? "" : `${record.description.width}px`;
-    client.style.height = reflow ? "" : `${record.description.height}px`;
-    record.description.controls.forEach((control, index) => {
-        const s = record.controls[index].style;
+    if (record.reflow !== reflow) {
+        record.reflow = reflow;
+        record.frame.classList.toggle("reflow", reflow);
+        const client = record.frame.querySelector(".client");
+        client.style.width = reflow ? "" : `${record.description.width}px`;
+        client.style.height = reflow ? "" : `${record.description.height}px`;
         if (!reflow) {
-            s.left = `${control.left}px`;
-            s.top = `${control.top}px`;
-            s.width = `${control.width}px`;
-            s.height = `${control.height}px`;
-            s.fontSize = `${control.px}px`;
-            s.lineHeight = `${control.lineHeight}px`;
-            s.minHeight = s.maxWidth = s.display = "";
-            return;
+            record.description.controls.forEach((control, index) => {
+                const s = record.controls[index].style;
+                s.left = `${control.left}px`;
+                s.top = `${control.top}px`;
+                s.width = `${control.width}px`;
+                s.height = `${control.height}px`;
+                s.fontSize = `${control.px}px`;
+                s.lineHeight = `${control.lineHeight}px`;
+                s.minHeight = s.display = "";
+            });
+            document.fonts.ready.then(() => markCutLabels(record));
         }
-        s.left = s.top = s.height = "";
-        // A box keeps its width where the page has it, and its height as the
-        // least it takes: a label grows to show all its text.
-        s.width = `${control.width}px`;
-        s.maxWidth = "100%";
-        s.minHeight = `${Math.max(control.height, control.kind === "label" ? 0 : 2 * kReflowText)}px`;
-        if (control.px < kReflowText) {
-            s.fontSize = `${kReflowText}px`;
-            s.lineHeight = `${Math.ceil(control.lineHeight * kReflowText / control.px)}px`;
-        }
-        // A label that another covers on the desktop is never seen there.
+    }
+    if (reflow)
+        arrange(record);
+}
+
+// Each block at the step for the page's room, its rows one under another;
+// a row as tall as the longest text of its labels takes, at the least as
+// tall as the description has it.
+function arrange(record) {
+    const room = Math.max(0, desktopSize().width - frameWidth - 2 * kNarrowPadding);
+    const rows = [];
+    for (const block of record.description.narrow) {
+        const step = block.steps.find((s) => s.from <= room) ?? block.steps[block.steps.length - 1];
+        step.rows.forEach((row, number) => rows.push({row, first: number === 0}));
+    }
+    record.description.controls.forEach((control, index) => {
         if (control.covered)
-            s.display = "none";
+            record.controls[index].style.display = "none";  // never seen on the desktop either
     });
-    if (!reflow)
-        document.fonts.ready.then(() => markCutLabels(record));
+    for (const {row} of rows) {
+        for (const [index, left, , width, height, px, lineHeight] of row.places) {
+            const s = record.controls[index].style;
+            s.left = `${kNarrowPadding + left}px`;
+            s.width = `${row.grows ? Math.min(width, room) : width}px`;
+            s.height = row.grows ? "" : `${height}px`;
+            s.minHeight = row.grows ? `${height}px` : "";
+            s.fontSize = `${px}px`;
+            s.lineHeight = `${lineHeight}px`;
+        }
+    }
+    // All measured in one layout, then placed.
+    const heights = rows.map(({row}) => Math.max(row.height, ...row.places.map(([index, , top]) => {
+        const kind = record.description.controls[index].kind;
+        return kind === "label" ? top + record.controls[index].scrollHeight : 0;
+    })));
+    let y = 0;
+    rows.forEach(({row, first}, i) => {
+        if (i > 0)
+            y += first ? kBlockGap : kRowGap;
+        for (const [index, , top] of row.places)
+            record.controls[index].style.top = `${kNarrowPadding + y + top}px`;
+        y += heights[i];
+    });
+    record.frame.querySelector(".client").style.height = `${y}px`;
+    followFields(record);
+}
+
+// A label's new text may take more lines or fewer; the results a handler
+// writes are brought into sight, as the description marks them.
+function relayout(record, index) {
+    if (!record.reflow)
+        return;
+    arrange(record);
+    const inView = record.description.narrow.filter((b) => b.inView);
+    const controlsOf = (block) => block.steps[0].rows.flatMap((row) => row.places.map(([control]) => control));
+    if (!record.controls[index].textContent || !inView.some((b) => controlsOf(b).includes(index)))
+        return;
+    let top = Infinity, bottom = -Infinity;
+    for (const control of inView.flatMap(controlsOf)) {
+        const r = record.controls[control].getBoundingClientRect();
+        if (!r.height)
+            continue;
+        top = Math.min(top, r.top);
+        bottom = Math.max(bottom, r.bottom);
+    }
+    const margin = kNarrowPadding;
+    if (bottom + margin > window.innerHeight)
+        window.scrollBy(0, Math.min(bottom + margin - window.innerHeight, top - margin));
+    else if (top < margin)
+        window.scrollBy(0, top - margin);
 }
 
 // A window opens centred, active, with the focus on its first control.
@@ -183,7 +235,11 @@ export function showWindow(id) {
     record.frame.hidden = false;
     record.moved = false;
     fit();
-    document.fonts.ready.then(() => markCutLabels(record));
+    document.fonts.ready.then(() => {
+        markCutLabels(record);
+        if (record.reflow)
+            arrange(record);  // the faces' lines may be taller or shorter than the fallback's
+    });
     if (record.reflow)
         window.scrollTo(0, 0);  // the window opens at the page's top
     activate(record);
@@ -238,6 +294,17 @@ function activate(record) {
     record.z = ++stacking;
     record.frame.style.zIndex = String(record.z);
     document.title = windowTitle(record.description.caption);
+    standAlone();
+}
+
+// A narrow window fills the page's width from its top: one that stands
+// over others hides them, or their rest would show below and around it as
+// if it were its own.
+function standAlone() {
+    const shown = [...windows.values()].filter((r) => !r.frame.hidden);
+    const top = shown.sort((a, b) => b.z - a.z)[0];
+    for (const record of shown)
+        record.frame.classList.toggle("behind", Boolean(top?.reflow) && record !== top);
 }
 
 // The tab's title: the active window's caption, and the program's name
@@ -252,7 +319,7 @@ function windowTitle(caption) {
 const frameWidth = 2 * 1 + 2 * 3;
 const frameHeight = 2 * 1 + 24 + 3;
 
-// A reflowed window grows as its labels' texts do, and the page with it.
+// A narrow window grows as its labels' texts do, and the page with it.
 const windowSizes = new ResizeObserver(() => extendDesktop());
 
 function centre(record) {
@@ -277,7 +344,7 @@ function place(record) {
 
 function startMove(record, event) {
     if (event.button !== 0 || event.target.closest("button") || record.reflow)
-        return;  // a reflowed window fills the page's width, and the page scrolls
+        return;  // a narrow window fills the page's width, and the page scrolls
     const titlebar = event.currentTarget;
     const start = {x: event.clientX, y: event.clientY, left: record.x, top: record.y};
     titlebar.setPointerCapture(event.pointerId);
@@ -325,16 +392,24 @@ function onKey(record, event) {
 
 // The page is the desktop, drawn at its own size: a window that fits the
 // page's width stands as its table says; on a narrower page (a phone, or a
-// desktop zoomed in) it is reflowed, and the page scrolls down to the rest.
+// desktop zoomed in) it is drawn narrow, and the page scrolls down to the rest.
 // Text is never drawn smaller than the table's, so zoom enlarges it.
 function desktopSize() {
     return {width: document.documentElement.clientWidth, height: window.innerHeight};
 }
 
+// Under a finger the narrow arrangement serves whatever the width: it is
+// the one that keeps every target and text large enough.
+const coarsePointer = matchMedia("(pointer: coarse)");
+coarsePointer.addEventListener("change", () => fit());
+
 export function fit() {
     const area = desktopSize();
     for (const record of windows.values())
-        setReflow(record, area.width < record.description.width + frameWidth);
+        setReflow(record, coarsePointer.matches || area.width < record.description.width + frameWidth);
+    for (const record of windows.values())
+        followFields(record);
+    standAlone();
     desktop.style.width = `${area.width}px`;
     for (const record of windows.values()) {
         if (!record.moved || record.reflow) {
@@ -356,11 +431,11 @@ export function fit() {
 // The page scrolls down to the end of a window that stands where the page
 // put it; one dragged off the page's edge is cut off there, as on a desktop.
 // A window drawn as its table says is as tall as the table says, known
-// without laying the page out; a reflowed one is as tall as its texts.
+// without laying the page out; a narrow one is as tall as its texts.
 function extendDesktop() {
     let bottom = window.innerHeight;
     for (const record of windows.values())
-        if (!record.moved && !record.frame.hidden)
+        if (!record.moved && !record.frame.hidden && !record.frame.classList.contains("behind"))
             bottom = Math.max(bottom, record.y + (record.reflow ? record.frame.offsetHeight
                                                                 : record.description.height + frameHeight));
     desktop.style.height = `${bottom}px`;

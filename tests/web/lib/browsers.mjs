@@ -32,8 +32,10 @@ export function executableOf(engine) {
 }
 
 // scheme: "light" or "dark", what the page finds in prefers-color-scheme;
-// forcedColours: a high-contrast theme's colours forced on the page, white on black.
-export async function launch(engine, {scheme = "light", forcedColours = false} = {}) {
+// forcedColours: a high-contrast theme's colours forced on the page, white on black;
+// coarsePointer: a finger's pointer, for Firefox, which takes none from an emulated
+// touch screen (Chromium does).
+export async function launch(engine, {scheme = "light", forcedColours = false, coarsePointer = false} = {}) {
     const viewport = {width: 1280, height: 800};
     if (engine === "chromium") {
         const profile = fs.mkdtempSync(path.join(os.tmpdir(), "keldora-chromium-"));
@@ -63,6 +65,7 @@ export async function launch(engine, {scheme = "light", forcedColours = false} =
             "layout.css.prefers-color-scheme.content-override": scheme === "dark" ? 0 : 1,
             // Reading the clipboard from the test without the paste prompt.
             "dom.events.testing.asyncClipboard": true,
+            ...(coarsePointer ? {"ui.primaryPointerCapabilities": 1, "ui.allPointerCapabilities": 1} : {}),
             ...(forcedColours ? {
                 "browser.display.document_color_use": 2,
                 "browser.display.use_system_colors": false,
