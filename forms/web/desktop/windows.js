@@ -331,10 +331,16 @@ function desktopSize() {
     return {width: document.documentElement.clientWidth, height: window.innerHeight};
 }
 
+// On paper a window is drawn as its table says, whatever the screen's
+// width: the print style fits that to the page.
+let printing = false;
+addEventListener("beforeprint", () => { printing = true; fit(); });
+addEventListener("afterprint", () => { printing = false; fit(); });
+
 export function fit() {
     const area = desktopSize();
     for (const record of windows.values())
-        setReflow(record, area.width < record.description.width + frameWidth);
+        setReflow(record, !printing && area.width < record.description.width + frameWidth);
     desktop.style.width = `${area.width}px`;
     for (const record of windows.values()) {
         if (!record.moved || record.reflow) {
