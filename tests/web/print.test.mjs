@@ -57,17 +57,33 @@ function inked(pixels) {
     return {...box, width: box.right - box.left + 1, height: box.bottom - box.top + 1};
 }
 
-// screen width, sheet, and whether the formula window stands in front.
-const kCases = [
-    [1920, "A4", false], [1920, "Letter", false], [1280, "A4", true],
-    [390, "Letter", false], [320, "A4", false],
-];
+// How dark the darkest pixel of a control's rectangle prints (0 black, 255
+// white), the rectangle in the window's pixels, the window where `box` found it.
+function darkest(pixels, box, [left, top, width, height]) {
+    const scale = box.width / kWindow.width;
+    const [x0, y0] = [box.left + 4 * scale, box.top + 25 * scale];
+    let least = 255;
+    for (let y = Math.ceil(y0 + top * scale); y < y0 + (top + height) * scale; ++y)
+        for (let x = Math.ceil(x0 + left * scale); x < x0 + (left + width) * scale; ++x)
+            least = Math.min(least, Math.max(...pixels.at(x, y)));
+    return least;
+}
 
-for (const engine of engines) {
-    describe(engine, () => {
+// The heading and the two results, where the main window's table has them.
+const kDarkTexts = {Label7: [40, 8, 477, 33], Lbl_v: [140, 188, 209, 33], Lbl_v2: [140, 228, 209, 33]};
+
+// The browser's colour scheme, then: screen width, sheet, and whether the
+// formula window stands in front.
+const kCases = {
+    light: [[1920, "A4", false], [1920, "Letter", false], [1280, "A4", true], [390, "Letter", false], [320, "A4", false]],
+    dark: [[1920, "A4", false]],
+};
+
+for (const engine of engines) for (const [scheme, cases] of Object.entries(kCases)) {
+    describe(`${engine}, ${scheme}`, () => {
         let browser, server, dir;
         before(async () => {
-            [browser, server] = await Promise.all([launch(engine), serve(pageDir())]);
+            [browser, server] = await Promise.all([launch(engine, {scheme}), serve(pageDir())]);
             dir = fs.mkdtempSync(path.join(os.tmpdir(), "keldora-print-"));
         });
         after(async () => {
@@ -77,7 +93,7 @@ for (const engine of engines) {
                 fs.rmSync(dir, {recursive: true, force: true});
         });
 
-        for (const [width, format, formulaOpen] of kCases) {
+        for (const [width, format, formulaOpen] of cases) {
             test(`from ${width} px onto ${format}${formulaOpen ? ", the formula window in front" : ""}: ` +
                  "one sheet, the main window whole", async () => {
                 const page = await k.openKeldora(browser, `${server.origin}/index.html`);
@@ -107,6 +123,9 @@ for (const engine of engines) {
                     const scale = box.width / kWindow.width;
                     assert.ok(scale >= 0.9 * Math.min(1, room / kWindow.width) && scale <= 1.01,
                               `drawn at ${scale.toFixed(2)} on ${room} px`);
+                    // Paper has no dark scheme: the texts print dark on white.
+                    for (const [name, rect] of Object.entries(kDarkTexts))
+                        assert.ok(darkest(pixels, box, rect) < 100, `${name} prints dark: ${darkest(pixels, box, rect)}`);
                 } finally {
                     await page.close();
                 }
