@@ -19,9 +19,10 @@ WEB_PACKAGES := cmake make g++ libfast-float-dev emscripten nodejs node-terser e
 # The tests also build the core to wasm (GoogleTest from its sources) and
 # run it under node. The second Liberation Sans and the desktop themes are
 # there so that every run shows the window tests draw alike on a desktop
-# that has them (tests/users_desktop.sh).
+# that has them (tests/users_desktop.sh). poppler-utils counts and draws the
+# sheets the page prints (tests/web/print.test.mjs).
 PACKAGES := $(RUN_PACKAGES) $(WEB_PACKAGES) \
-            libgtest-dev libgmock-dev libbenchmark-dev locales \
+            libgtest-dev libgmock-dev libbenchmark-dev locales poppler-utils \
             fonts-liberation2 qt6ct qt6-gtk-platformtheme gnome-themes-extra \
             desktop-file-utils appstream dpkg-dev file lintian man-db \
             weston qt6-wayland libweston-10-dev xvfb xauth dbus-daemon at-spi2-core openbox \

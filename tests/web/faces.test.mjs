@@ -6,7 +6,8 @@ import fs from "node:fs";
 import path from "node:path";
 import {after, before, describe, test} from "node:test";
 
-import {engines, launch} from "./lib/browsers.mjs";
+import {engines, launch, newTab} from "./lib/browsers.mjs";
+import {decodePng} from "./lib/pixels.mjs";
 import * as k from "./lib/keldora.mjs";
 import {serve} from "./lib/server.mjs";
 import {kAbout, kFormula, kMain, pageDir, sourceRoot} from "./lib/tables.mjs";
@@ -111,15 +112,126 @@ for (const engine of engines) {
                     const loaded = await facesLoaded(page);
                     assert.deepEqual(await fontsAsked(page), [...kCutFaces, ...brought].sort());
                     assert.equal(loaded.filter((f) => f === "Keldora Sans 400").length, 2, loaded.join());
-                    assert.ok(await page.evaluate((c) => document.fonts.check(
-                        getComputedStyle(document.querySelector('[data-control="Txt_i"]')).font, c), typed.at(-1)),
-                        "the character has its face");
+                    assert.ok(await page.evaluate((c) => {
+                        const s = getComputedStyle(document.querySelector('[data-control="Txt_i"]'));
+                        return document.fonts.check(`${s.fontWeight} ${s.fontSize} "Keldora Sans"`, c);
+                    }, typed.at(-1)), "the character has its face");
                     assert.equal(await k.shownText(page, kMain, "Txt_i"), typed);
                     await page.close();
                 } finally {
                     await server.close();
                 }
             });
+        }
+    });
+}
+
+// Where every text of the open windows stands: the left and right ends of
+// each of its lines and the baseline of its last, and the width of what
+// each box holds. A line's box is not compared up and down: engines round a
+// face's own ascent and descent, not the stand-in's given ones, and that box
+// is drawn nowhere.
+const textPlaces = (page) => page.evaluate(() => {
+    const places = [];
+    const texts = document.createTreeWalker(document.getElementById("desktop"), NodeFilter.SHOW_TEXT);
+    const nodes = [];
+    for (let node; (node = texts.nextNode());)
+        if (node.textContent.trim())
+            nodes.push(node);
+    for (const node of nodes) {
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        const ends = [...range.getClientRects()].map((r) => [r.left, r.right]);
+        const probe = document.createElement("span");
+        probe.style.cssText = "display: inline-block; width: 0; height: 0; vertical-align: baseline";
+        node.after(probe);
+        const baseline = probe.getBoundingClientRect().top;
+        probe.remove();
+        places.push({text: node.textContent, lines: ends, baseline});
+    }
+    const measure = document.createElement("canvas").getContext("2d");
+    for (const box of document.querySelectorAll("#desktop input")) {
+        measure.font = getComputedStyle(box).font;
+        places.push({text: box.value, lines: [[0, measure.measureText(box.value).width]], baseline: 0});
+    }
+    return places;
+});
+
+const pageFacesLoaded = (page) => page.evaluate(() => [...document.fonts]
+    .filter((f) => /^["']?Keldora (Sans|Wide)["']?$/.test(f.family) && f.status === "loaded").length);
+
+// On a slow network the faces come long after the page: the program's start
+// waits for them only so long, and the windows show without them. Here the
+// faces are held until the test lets them through, and the start's wait is
+// over at once, as its time limit would have it.
+for (const engine of engines) {
+    test(`${engine}: until the faces come, every text shows in a stand-in, and nothing moves as they arrive`, async (t) => {
+        const [browser, server] = await Promise.all([launch(engine), serve(pageDir())]);
+        try {
+            const page = await newTab(browser);
+            const held = [];
+            let holding = true;
+            await page.setRequestInterception(true);
+            page.on("request", (request) => {
+                if (holding && /\/fonts\/Keldora[^/]*\.woff2$/.test(new URL(request.url()).pathname))
+                    held.push(request);
+                else
+                    request.continue();
+            });
+            await page.evaluateOnNewDocument(() => {
+                const load = FontFaceSet.prototype.load;
+                FontFaceSet.prototype.load = function (...args) {
+                    load.apply(this, args).catch(() => {});
+                    return Promise.resolve([]);
+                };
+            });
+            await page.goto(`${server.origin}/index.html`, {waitUntil: "domcontentloaded"});
+            await k.waitFor(page, () => document.documentElement.dataset.running === "true");
+            await k.typeInto(page, kMain, "Txt_i", "10");
+            await k.typeInto(page, kMain, "Txt_a", "2.5");
+            await k.pick(page, kMain, "Combo1", "Copper");
+            await k.click(page, kMain, "Command1");
+            assert.equal(await k.shownText(page, kMain, "Lbl_v2"), "295.159386068477");
+            // The digits just typed are drawn, not waiting for their face.
+            const box = await k.control(page, kMain, "Txt_i");
+            await box.evaluate((e) => { e.style.caretColor = "transparent"; });
+            const r = await box.boundingBox();
+            const pixels = decodePng(Buffer.from(await page.screenshot({
+                type: "png", clip: {x: r.x + 3, y: r.y + 3, width: r.width - 6, height: r.height - 6}})));
+            let ink = 0;
+            for (let y = 0; y < pixels.height; ++y)
+                for (let x = 0; x < pixels.width; ++x)
+                    ink += pixels.at(x, y).every((c) => c < 128) ? 1 : 0;
+            assert.ok(ink >= 10, `the typed digits show: ${ink} dark pixels`);
+
+            await k.click(page, kMain, "Command4");
+            await k.click(page, kMain, "Command3");
+            assert.deepEqual((await k.openWindows(page)).sort(), [kAbout, kFormula, kMain].sort());
+            assert.equal(await pageFacesLoaded(page), 0, "no face has come yet");
+            // The About window's face is asked for as that window is first drawn.
+            for (let frames = 0; held.length < 3 && frames < 1000; ++frames)
+                await k.settle(page);
+            assert.equal(held.length, 3, "the three cut faces are held");
+
+            const before = await textPlaces(page);
+            holding = false;
+            held.forEach((request) => request.continue());
+            await k.waitFor(page, () => document.fonts.status === "loaded");
+            assert.equal(await pageFacesLoaded(page), 3, "the faces have come");
+            const afterwards = await textPlaces(page);
+
+            assert.deepEqual(afterwards.map((p) => [p.text, p.lines.length]), before.map((p) => [p.text, p.lines.length]),
+                             "every text breaks into the same lines");
+            const largest = (of) => Math.max(...before.map((p, i) => Math.max(0, ...of(p).map(
+                (v, j) => Math.abs(v - of(afterwards[i])[j])))));
+            const [across, down] = [largest((p) => p.lines.flat()), largest((p) => [p.baseline])];
+            const shift = Math.max(across, down);
+            t.diagnostic(`${engine}: ${before.length} texts; the largest shift ${across.toFixed(3)} px across, ` +
+                         `${down.toFixed(3)} px down`);
+            assert.ok(shift < 0.5, `a text moves by ${shift} px as its face arrives`);
+        } finally {
+            await browser.close();
+            await server.close();
         }
     });
 }

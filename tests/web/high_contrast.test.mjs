@@ -32,6 +32,19 @@ function differing(a, b) {
     return count;
 }
 
+// The contrast of two colours, as WCAG measures it: 1 to 21.
+function contrast(a, b) {
+    const luminance = (rgb) => {
+        const [r, g, b] = rgb.map((c) => {
+            const v = c / 255;
+            return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const [p, q] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (p + 0.05) / (q + 0.05);
+}
+
 // Each focus stop, reached by the keyboard, against itself once the focus
 // has left it. A text box's caret is made transparent: it blinks, and is no
 // focus style.
@@ -56,6 +69,36 @@ for (const engine of engines) {
         after(async () => {
             await browser?.close();
             await server?.close();
+        });
+
+        // As a focus ring must be to be seen: on every side of the box, 2 px
+        // of it at least whose colour against the unfocused box's stands at
+        // 3:1 or more.
+        test("a text box's focus is a ring around it", async () => {
+            await k.reload(page, page.url());
+            for (const name of ["Txt_i", "Txt_a"]) {
+                await k.tabTo(page, kMain, name);
+                const handle = await k.control(page, kMain, name);
+                await handle.evaluate((e) => { e.style.caretColor = "transparent"; });
+                const margin = 6;
+                const focused = await shot(page, handle, margin);
+                await handle.evaluate((e) => e.blur());
+                const unfocused = await shot(page, handle, margin);
+                await handle.evaluate((e) => e.focus());
+                const strong = (x, y) => contrast(focused.at(x, y), unfocused.at(x, y)) >= 3;
+                const [w, h] = [focused.width, focused.height];
+                const [midX, midY] = [Math.floor(w / 2), Math.floor(h / 2)];
+                const across = (points) => points.filter(([x, y]) => strong(x, y)).length;
+                const band = (from, to, point) => Array.from({length: to - from}, (_, i) => point(from + i));
+                const sides = {
+                    top: across(band(0, 2 * margin, (y) => [midX, y])),
+                    bottom: across(band(h - 2 * margin, h, (y) => [midX, y])),
+                    left: across(band(0, 2 * margin, (x) => [x, midY])),
+                    right: across(band(w - 2 * margin, w, (x) => [x, midY])),
+                };
+                for (const [side, pixels] of Object.entries(sides))
+                    assert.ok(pixels >= 2, `${name}: ${pixels} px of ring on its ${side} (${JSON.stringify(sides)})`);
+            }
         });
 
         test("a focus shows on every focus stop: each window's, the message box's OK, Start again", async () => {

@@ -15,8 +15,10 @@
 import {makeList} from "./list.js";
 import {send, windows} from "./program.js";
 
-// The page brings the installed faces under names of its own (page.css).
-const kPageFaces = {"Liberation Sans": "Keldora Sans", "DejaVu Sans": "Keldora Wide"};
+// The page brings the installed faces under names of its own, each followed
+// by installed faces of its metrics that draw until it has come (page.css).
+const kPageFaces = {"Liberation Sans": '"Keldora Sans", "Liberation Sans", Arimo, Arial',
+                    "DejaVu Sans": '"Keldora Wide", "DejaVu Sans"'};
 
 function styleControl(element, control) {
     const s = element.style;
@@ -25,7 +27,7 @@ function styleControl(element, control) {
     s.width = `${control.width}px`;
     s.height = `${control.height}px`;
     s.zIndex = String(control.z);
-    s.fontFamily = `"${kPageFaces[control.face] ?? control.face}"`;
+    s.fontFamily = kPageFaces[control.face] ?? `"${control.face}"`;
     s.fontSize = `${control.px}px`;
     s.lineHeight = `${control.lineHeight}px`;
     s.fontWeight = control.bold ? "700" : "400";

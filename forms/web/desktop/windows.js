@@ -403,10 +403,16 @@ function desktopSize() {
 const coarsePointer = matchMedia("(pointer: coarse)");
 coarsePointer.addEventListener("change", () => fit());
 
+// On paper a window is drawn as its table says, whatever the screen's
+// width or pointer: the print style fits that to the page.
+let printing = false;
+addEventListener("beforeprint", () => { printing = true; fit(); });
+addEventListener("afterprint", () => { printing = false; fit(); });
+
 export function fit() {
     const area = desktopSize();
     for (const record of windows.values())
-        setReflow(record, coarsePointer.matches || area.width < record.description.width + frameWidth);
+        setReflow(record, !printing && (coarsePointer.matches || area.width < record.description.width + frameWidth));
     for (const record of windows.values())
         followFields(record);
     standAlone();
