@@ -18,7 +18,7 @@ async function holdingTheProgram(root) {
     const held = new Promise((resolve) => { release = resolve; });
     const handler = pageHandler(root);
     const server = http.createServer(async (request, response) => {
-        if (new URL(request.url, "http://localhost").pathname === "/keldora.js")
+        if (/^\/keldora(\.[0-9a-f]{8})?\.js$/.test(new URL(request.url, "http://localhost").pathname))
             await held;
         handler(request, response);
     });
