@@ -3,8 +3,9 @@
 // - a release's files are fetched past the browser's HTTP cache, and each is
 //   kept only if its contents are the release's; without one of the files
 //   the page needs to run (the page, its glue, its wasm) the release is not
-//   kept at all, the one before it stays, and the page is told why; without
-//   a picture, a face or an icon it is kept with what it has;
+//   kept at all, the one before it stays, and a page with none before it is
+//   told why; without a picture, a face or an icon it is kept with what it
+//   has;
 // - every address but the page's own names its contents, so a page of one
 //   release never asks for a file of another;
 // - the page itself comes from the network whenever the network answers, so a
@@ -67,7 +68,10 @@ self.addEventListener("install", (event) => {
             (outcome.status === "rejected" && release.needed.includes(release.files[i][0]) ? [outcome.reason] : []));
         if (missing.length) {
             await caches.delete(cacheName);
-            await tell({keeper: "cannot keep", why: missing[0].message});
+            // Where a release is kept already, the page still works offline
+            // with it, and this one is tried again on the next visit.
+            if (!self.registration.active)
+                await tell({keeper: "cannot keep", why: missing[0].message});
             throw missing[0];
         }
         await self.skipWaiting();
