@@ -112,7 +112,7 @@ for (const engine of engines) {
                 await k.waitFor(page, async (url) => {
                     const name = (await caches.keys()).find((n) => n.startsWith("keldora "));
                     const cache = await caches.open(name);
-                    return (await cache.match(url)) && (await cache.match(`${url}index.html`));
+                    return Boolean((await cache.match(url)) && (await cache.match(`${url}index.html`)));
                 }, site.url);
                 await site.close();
                 await k.reload(page, site.url);
