@@ -154,10 +154,10 @@ export function stampRelease(dir, files, onDemand) {
         glue: integrityOf(read("keldora.js")),
         wasm: integrityOf(read("keldora.wasm")),
     };
-    // The glue's script element, and the wasm's preload, which the page's
-    // own fetch of it then matches.
-    const checked = {[address("keldora.js")]: integrity.glue, [address("keldora.wasm")]: integrity.wasm};
-    page = page.replace(/<(script|link)\b([^>]*?)(\s*\/?)>/g, (tag, name, attributes, end) => {
+    // The glue's script element; the wasm's digest goes with the page's own
+    // fetch of it (start.js).
+    const checked = {[address("keldora.js")]: integrity.glue};
+    page = page.replace(/<(script)\b([^>]*?)(\s*\/?)>/g, (tag, name, attributes, end) => {
         const file = attributes.match(/\s(?:src|href)="([^"]*)"/)?.[1];
         if (!checked[file])
             return tag;

@@ -2,26 +2,30 @@
 // may start, and what the page does once the program runs. Outside the
 // desktop's scope, since the glue looks for a global Module.
 // - Implements: the runtime's start once the faces are in (or have had
-//   their time), the wasm checked and compiled as it arrives, the keeper
+//   their time), the wasm checked against its digest, then compiled, the keeper
 //   asked for and heard, and the notes when the program cannot start.
 // - Departs: nothing of a window; a desktop program starts or not.
 
-// The served page compiles its wasm as it arrives, from the moment the
-// page's script runs: the glue comes later, and would only then ask for it.
-// The fetch holds the wasm to the digest the page names (as its script
-// element holds the glue), so a host serving another release's wasm never
-// gets it run beside this release's glue; a fetch checks that without
-// crypto.subtle, which a page over plain http has not. A host that sends it
-// under another type gets it compiled from its bytes.
+// The served page fetches its wasm from the moment the page's script runs:
+// the glue comes later, and would only then ask for it. Its bytes are held
+// to the digest the page names (as the script element holds the glue)
+// before they are compiled, so a host serving another release's wasm never
+// gets it run beside this release's glue. crypto.subtle checks it where the
+// page is a secure context; over plain http, which has none, the fetch
+// itself is given the digest (which Firefox then fetches apart from the
+// page's preload).
+const kWasmDigest = globalThis.KeldoraFiles?.integrity?.wasm ?? "";
+const asBase64 = (bytes) => btoa(Array.from(new Uint8Array(bytes), (b) => String.fromCharCode(b)).join(""));
 var KeldoraWasm = globalThis.KeldoraFiles?.wasm && location.protocol.startsWith("http")
-    ? fetch(KeldoraFiles.wasm, {credentials: "same-origin", integrity: KeldoraFiles.integrity?.wasm ?? ""})
-        .then((response) => {
+    ? fetch(KeldoraFiles.wasm, {credentials: "same-origin", ...(!globalThis.crypto?.subtle && {integrity: kWasmDigest})})
+        .then(async (response) => {
             if (!response.ok)
                 throw new Error(`${KeldoraFiles.wasm}: ${response.status}`);
-            return typeof WebAssembly.compileStreaming === "function" &&
-                /^application\/wasm\b/.test(response.headers.get("content-type") ?? "")
-                ? WebAssembly.compileStreaming(response)
-                : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+            const bytes = await response.arrayBuffer();
+            if (globalThis.crypto?.subtle && kWasmDigest &&
+                `sha384-${asBase64(await crypto.subtle.digest("SHA-384", bytes))}` !== kWasmDigest)
+                throw new Error(`${KeldoraFiles.wasm} is another release's`);
+            return WebAssembly.compile(bytes);
         })
     : null;
 // Held, so that a failure is the page's to say (couldNotStart), not an
