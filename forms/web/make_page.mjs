@@ -13,13 +13,13 @@
 // as a comment.
 
 import {execFileSync} from "node:child_process";
-import {copyFileSync, mkdirSync, readFileSync, writeFileSync} from "node:fs";
+import {copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync} from "node:fs";
 import {createRequire} from "node:module";
 import {basename, join} from "node:path";
 import {Script} from "node:vm";
 
 import {desktopScript} from "./page_script.mjs";
-import {sealPolicy, stampRelease} from "./release.mjs";
+import {plainName, sealPolicy, stampRelease} from "./release.mjs";
 
 // Debian's terser (node-terser), found through NODE_PATH as CMake sets it.
 let terser;
@@ -91,6 +91,11 @@ const served = [
 ].join("; ");
 
 mkdirSync(join(out, "fonts"), {recursive: true});
+// The files of a page laid out here before, under their content names, would
+// stay beside this one's for ever.
+for (const folder of [out, join(out, "fonts")])
+    for (const file of readdirSync(folder).filter((f) => plainName(f) !== f))
+        rmSync(join(folder, file));
 for (const font of fonts)
     copyFileSync(font, join(out, "fonts", basename(font)));
 for (const picture of pictures)

@@ -14,9 +14,11 @@ import {kAbout, kFormula, kMain, pageDir, sourceRoot} from "./lib/tables.mjs";
 
 const kCutFaces = ["/fonts/KeldoraSans-Regular.woff2", "/fonts/KeldoraSans-Bold.woff2",
                    "/fonts/KeldoraWide-Bold.woff2"];
-// The faces the page itself fetched: what its offline worker keeps is its own affair.
+// The faces the page itself fetched, by their plain names: what its offline
+// worker keeps is its own affair.
 const fontsAsked = (page) => page.evaluate(() => [...new Set(performance.getEntriesByType("resource")
-    .map((e) => new URL(e.name).pathname).filter((p) => p.startsWith("/fonts/")))].sort());
+    .map((e) => new URL(e.name).pathname).filter((p) => p.startsWith("/fonts/"))
+    .map((p) => p.replace(/\.[0-9a-f]{8}(?=\.[^./]+$)/, "")))].sort());
 
 // The faces the page holds, once every text shown has its face.
 const facesLoaded = (page) => page.evaluate(async () => {

@@ -1,7 +1,12 @@
 // Once loaded, the page opens and works with its server gone, as a web
 // calculator taken on a train does; installed from a school's subfolder, it
 // is an app of that folder alone. The single file needs no server at all.
+// The keeper keeps what it can, says when it cannot, and takes back what
+// has gone from it.
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
 import {after, before, describe, test} from "node:test";
 
 import {engines, launch, newTab} from "./lib/browsers.mjs";
@@ -76,9 +81,83 @@ for (const engine of engines) {
                 assert.ok(hanging.asked.filter((path) => path === `${folder}index.html`).length >= 2,
                           "the page was asked of the host again");
                 await solves(page);
+                await k.waitFor(page, () => !document.getElementById("keeper").hidden);
+                assert.equal(await page.$eval("#keeper", (e) => e.checkVisibility() && e.textContent),
+                             "Keldora runs the copy this browser kept: the host did not answer within 8 seconds.");
                 await page.close();
             } finally {
                 await hanging.close();
+            }
+        });
+
+        test("a keeper whose page has gone from it takes it again on the next load, and works offline", async () => {
+            const site = await host(pageDir(), {folder});
+            try {
+                const page = await k.openKeldora(browser, site.url);
+                await keeperInCharge(page);
+                const entries = () => page.evaluate(async (url) => {
+                    const name = (await caches.keys()).find((n) => n.startsWith("keldora "));
+                    const cache = await caches.open(name);
+                    return Promise.all([url, `${url}index.html`].map((u) => cache.match(u).then(Boolean)));
+                }, site.url);
+                assert.deepEqual(await entries(), [true, true]);
+                // Another app of the same host clears what it takes for its own.
+                await page.evaluate(async (url) => {
+                    const name = (await caches.keys()).find((n) => n.startsWith("keldora "));
+                    const cache = await caches.open(name);
+                    await cache.delete(url);
+                    await cache.delete(`${url}index.html`);
+                }, site.url);
+                await k.reload(page, site.url);
+                await k.waitFor(page, async (url) => {
+                    const name = (await caches.keys()).find((n) => n.startsWith("keldora "));
+                    const cache = await caches.open(name);
+                    return Boolean((await cache.match(url)) && (await cache.match(`${url}index.html`)));
+                }, site.url);
+                await site.close();
+                await k.reload(page, site.url);
+                await solves(page);
+                await page.close();
+            } finally {
+                await site.close();
+            }
+        });
+
+        test("a release without its logo on the host is kept with what it has, and works offline", async () => {
+            const dir = fs.mkdtempSync(path.join(os.tmpdir(), "keldora-nologo-"));
+            fs.cpSync(pageDir(), dir, {recursive: true});
+            for (const file of fs.readdirSync(dir).filter((f) => /^logo[.@]/.test(f)))
+                fs.rmSync(path.join(dir, file));
+            const site = await host(dir, {folder});
+            try {
+                const page = await k.openKeldora(browser, site.url);
+                assert.equal(await keeperInCharge(page), site.url);
+                await site.close();
+                await k.reload(page, site.url);
+                await solves(page);
+                await page.close();
+            } finally {
+                await site.close();
+                fs.rmSync(dir, {recursive: true, force: true});
+            }
+        });
+
+        test("offline.js missing from the host: the page says it cannot be kept for offline, and why", async () => {
+            const dir = fs.mkdtempSync(path.join(os.tmpdir(), "keldora-nokeeper-"));
+            fs.cpSync(pageDir(), dir, {recursive: true});
+            fs.rmSync(path.join(dir, "offline.js"));
+            const site = await host(dir, {folder});
+            try {
+                const page = await newTab(browser);
+                await page.goto(site.url);
+                await k.waitFor(page, () => !document.getElementById("keeper")?.hidden);
+                assert.equal(await page.$eval("#keeper", (e) => e.checkVisibility() && e.textContent),
+                             "Keldora cannot be kept for working offline: the host answered 404 Not Found for offline.js.");
+                await solves(page);
+                await page.close();
+            } finally {
+                await site.close();
+                fs.rmSync(dir, {recursive: true, force: true});
             }
         });
 

@@ -4,16 +4,23 @@
 // host's caching headers, and offline afterwards too. Another app's cache of
 // the same host survives.
 import assert from "node:assert/strict";
-import {appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {after, before, describe, test} from "node:test";
 
-import {filesOfRelease, stampRelease} from "../../forms/web/release.mjs";
+import {filesOfRelease, plainName, stampRelease} from "../../forms/web/release.mjs";
 import {engines, launch} from "./lib/browsers.mjs";
 import {host, regimes} from "./lib/host.mjs";
 import * as k from "./lib/keldora.mjs";
 import {pageDir} from "./lib/tables.mjs";
+
+// A file of the page by its plain name, under the name its contents give it.
+const fileOf = (dir, plain) => {
+    const found = readdirSync(dir).filter((f) => plainName(f) === plain);
+    assert.equal(found.length, 1, `one ${plain}`);
+    return path.join(dir, found[0]);
+};
 
 // How release 2 changes the built page, in a way the page shows. Its script
 // and style sheet stand inside index.html.
@@ -26,10 +33,10 @@ const inPage = (dir, from, to) => {
 const changes = {
     page: (dir) => inPage(dir, '<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="release" content="2">'),
     script: (dir) => inPage(dir, "\nvar KeldoraFiles", '\nglobalThis.keldoraScript = "2";\nvar KeldoraFiles'),
-    glue: (dir) => appendFileSync(path.join(dir, "keldora.js"), '\nglobalThis.keldoraGlue = "2";\n'),
+    glue: (dir) => appendFileSync(fileOf(dir, "keldora.js"), '\nglobalThis.keldoraGlue = "2";\n'),
     style: (dir) => inPage(dir, "</style>", ":root { --release: 2; }\n</style>"),
     // A custom section "release": the same program, other bytes.
-    wasm: (dir) => appendFileSync(path.join(dir, "keldora.wasm"), Buffer.from([0, 9, 7, ...Buffer.from("release2")])),
+    wasm: (dir) => appendFileSync(fileOf(dir, "keldora.wasm"), Buffer.from([0, 9, 7, ...Buffer.from("release2")])),
 };
 
 // The changes that give a file a new address; the others change the page's own.
@@ -40,7 +47,7 @@ function secondRelease(dir, changed) {
     cpSync(pageDir(), dir, {recursive: true});
     for (const change of changed)
         changes[change](dir);
-    stampRelease(dir, filesOfRelease(pageDir()));
+    stampRelease(dir);
 }
 
 // Release 2 with everything changed under each host's headers; with only its
@@ -51,10 +58,7 @@ const deploys = [
 ];
 
 // The addresses of a release, as the page asks for them.
-const addressesOf = (dir) => {
-    const line = readFileSync(path.join(dir, "offline.js"), "utf8").match(/^const release = (.*);$/m);
-    return JSON.parse(line[1]).files.map(([address]) => address);
-};
+const addressesOf = filesOfRelease;
 
 // What the page in the tab is made of.
 async function seen(page, folderUrl) {
@@ -96,7 +100,7 @@ describe("a deploy", () => {
                     // The test shows something only if release 2 asks for other files than release 1.
                     const firstAddresses = addressesOf(pageDir());
                     for (const [change, file] of Object.entries(changedFile)) {
-                        const address = secondAddresses.find((a) => a.startsWith(`${file}?`));
+                        const address = secondAddresses.find((a) => plainName(a) === file);
                         assert.equal(firstAddresses.includes(address), !changed.includes(change), file);
                     }
                     const expected = Object.fromEntries(["page", "script", "glue", "style"]
@@ -125,7 +129,7 @@ describe("a deploy", () => {
                         assert.deepEqual(shown, expected);
                         for (const file of files)
                             assert.ok(secondAddresses.includes(file), `${file} is not release 2's`);
-                        assert.ok(files.some((f) => f.startsWith("keldora.wasm?")), "the wasm was asked for");
+                        assert.ok(files.some((f) => plainName(f) === "keldora.wasm"), "the wasm was asked for");
                         await solves(page);
 
                         await keeperHolds(page, JSON.parse(readFileSync(path.join(second, "offline.js"), "utf8")

@@ -1,26 +1,41 @@
 // The program's runtime, as emscripten's glue (keldora.js) reads it: when it
 // may start, and what the page does once the program runs. Outside the
 // desktop's scope, since the glue looks for a global Module.
-// - Implements: the runtime's start once the faces are in, the wasm
-//   compiled as it arrives, and the notes when the program cannot start.
+// - Implements: the runtime's start once the faces are in (or have had
+//   their time), the wasm checked against its digest, then compiled, the keeper
+//   asked for and heard, and the notes when the program cannot start.
 // - Departs: nothing of a window; a desktop program starts or not.
 
-// The served page compiles its wasm as it arrives, from the moment the
-// page's script runs: the glue comes later, and would only then ask for it.
-// A host that sends it under another type gets it compiled from its bytes.
-var KeldoraWasm = globalThis.KeldoraFiles?.wasm && location.protocol.startsWith("http") &&
-    typeof WebAssembly.compileStreaming === "function"
-    ? fetch(KeldoraFiles.wasm, {credentials: "same-origin"}).then((response) => {
-        if (!response.ok)
-            throw new Error(`${KeldoraFiles.wasm}: ${response.status}`);
-        return /^application\/wasm\b/.test(response.headers.get("content-type") ?? "")
-            ? WebAssembly.compileStreaming(response)
-            : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
-    })
+// The served page fetches its wasm from the moment the page's script runs:
+// the glue comes later, and would only then ask for it. Its bytes are held
+// to the digest the page names (as the script element holds the glue)
+// before they are compiled, so a host serving another release's wasm never
+// gets it run beside this release's glue. crypto.subtle checks it where the
+// page is a secure context; over plain http, which has none, the fetch
+// itself is given the digest (which Firefox then fetches apart from the
+// page's preload).
+const kWasmDigest = globalThis.KeldoraFiles?.integrity?.wasm ?? "";
+const asBase64 = (bytes) => btoa(Array.from(new Uint8Array(bytes), (b) => String.fromCharCode(b)).join(""));
+var KeldoraWasm = globalThis.KeldoraFiles?.wasm && location.protocol.startsWith("http")
+    ? fetch(KeldoraFiles.wasm, {credentials: "same-origin", ...(!globalThis.crypto?.subtle && {integrity: kWasmDigest})})
+        .then(async (response) => {
+            if (!response.ok)
+                throw new Error(`${KeldoraFiles.wasm}: ${response.status}`);
+            const bytes = await response.arrayBuffer();
+            if (globalThis.crypto?.subtle && kWasmDigest &&
+                `sha384-${asBase64(await crypto.subtle.digest("SHA-384", bytes))}` !== kWasmDigest)
+                throw new Error(`${KeldoraFiles.wasm} is another release's`);
+            return WebAssembly.compile(bytes);
+        })
     : null;
 // Held, so that a failure is the page's to say (couldNotStart), not an
 // unhandled rejection before the glue has come.
 KeldoraWasm?.catch(() => {});
+
+// A face that has not come by then is given up for the fallback: the
+// program starts, and the face takes over if it comes after all.
+const kFaceWait = 3000;
+const inTime = (loading) => Promise.race([loading, new Promise((resolve) => setTimeout(resolve, kFaceWait))]);
 
 // The program's runtime starts once the main window's faces are loaded, so
 // that every text is laid out in its own face from the first paint. The
@@ -37,10 +52,10 @@ var Module = {
     }),
     preRun: [() => {
         Module.addRunDependency("faces");
-        Promise.all([
+        inTime(Promise.all([
             document.fonts.load('11px "Keldora Sans"'),
             document.fonts.load('bold 11px "Keldora Sans"'),
-        ]).catch(() => {}).then(() => Module.removeRunDependency("faces"));  // a face missing is no failure
+        ])).catch(() => {}).then(() => Module.removeRunDependency("faces"));  // a face missing is no failure
     }],
     // The served page names its wasm by its contents (KeldoraFiles); the
     // single file carries it inside.
@@ -53,12 +68,33 @@ var Module = {
         document.documentElement.dataset.running = "true";
         const loaded = document.readyState === "complete"
             ? Promise.resolve() : new Promise((resolve) => addEventListener("load", resolve, {once: true}));
-        loaded.then(() => document.fonts.load('bold 12px "Keldora Wide"')).catch(() => {}).then(() => {
+        loaded.then(() => inTime(document.fonts.load('bold 12px "Keldora Wide"'))).catch(() => {}).then(() => {
             document.documentElement.dataset.ready = "true";
             performance.mark("keldora-ready");
         });
     }],
 };
+
+// What the keeper has to say to the page, in a line at its foot: that the
+// page runs the copy it kept, or that it cannot keep the page for offline.
+function keeperSays(text) {
+    const line = document.getElementById("keeper");
+    if (line) {
+        line.textContent = text;
+        line.hidden = false;
+    }
+}
+
+// What the host answers for one of the page's files now: "404 Not Found".
+async function hostAnswer(address) {
+    try {
+        const response = await fetch(address, {cache: "no-store"});
+        response.body?.cancel();
+        return response.ok ? null : `${response.status} ${response.statusText}`.trim();
+    } catch {
+        return "nothing";
+    }
+}
 
 // Served from a web server, the page keeps its files for working offline.
 // Asked for once the page's files are in, not once the program runs: the
@@ -66,27 +102,76 @@ var Module = {
 // still brings the next release in. The single file keeps nothing: it has
 // all it needs, and its policy allows no worker.
 if (globalThis.KeldoraFiles?.worker && "serviceWorker" in navigator && location.protocol.startsWith("http")) {
+    const name = document.querySelector('meta[name="application-name"]').content;
+    const noOffline = (why) => keeperSays(`${name} cannot be kept for working offline: ${why}.`);
+    navigator.serviceWorker.addEventListener("message", ({data}) => {
+        if (data?.keeper === "cannot keep")
+            noOffline(data.why);
+    });
+    navigator.serviceWorker.startMessages();
     addEventListener("load", () => {
         // The keeper's script past the HTTP cache, whatever the host says of it.
-        navigator.serviceWorker.register(KeldoraFiles.worker, {updateViaCache: "none"}).catch(() => {});
+        navigator.serviceWorker.register(KeldoraFiles.worker, {updateViaCache: "none"}).catch(async () => {
+            const answer = await hostAnswer(KeldoraFiles.worker);
+            noOffline(answer ? `the host answered ${answer} for ${KeldoraFiles.worker}`
+                : `this browser refused its keeper, ${KeldoraFiles.worker}`);
+        });
+        // A page the keeper answered with its own copy says so.
+        const keeper = navigator.serviceWorker.controller;
+        if (keeper) {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = ({data}) => {
+                if (data?.kept)
+                    keeperSays(`${name} runs the copy this browser kept: ${data.why}.`);
+            };
+            keeper.postMessage({ask: "served"}, [channel.port2]);
+        }
     }, {once: true});
 }
 
 // Until the program runs, a failure to start says what happened and what to
-// do, where the page would stay an empty desktop: a file that did not load
-// (keldora.js, keldora.wasm), or a page opened from disk in a browser that
-// loads no file beside it there.
+// do, where the page would stay an empty desktop: a file the host does not
+// answer for, or answers for with another release's bytes; or a page opened
+// from disk in a browser that loads no file beside it there.
 function startingUp() {
     return document.documentElement.dataset.running !== "true";
 }
 
-function couldNotStart(file) {
+let failing = false;
+async function couldNotStart(file) {
+    if (!startingUp() || failing)
+        return;
+    failing = true;
+    const name = document.querySelector('meta[name="application-name"]').content;
+    const files = globalThis.KeldoraFiles;
+    const address = {"keldora.js": files?.glue, "keldora.wasm": files?.wasm}[file] ?? file;
+    const retry = "Reload the page; if it still does not start, open keldora.html instead.";
+    let text = `${name} could not start: ${address} did not load. ${retry}`;
+    if (location.protocol === "file:") {
+        text = `${name} could not start: this browser does not load the files of a page opened from disk. ` +
+               "Open keldora.html instead.";
+    } else if (files) {
+        const answer = await hostAnswer(address);
+        const integrity = files.integrity?.[file === "keldora.js" ? "glue" : "wasm"];
+        if (answer)
+            text = `${name} could not start: the host answered ${answer} for ${address}. ${retry}`;
+        else if (integrity && !(await fetch(address, {cache: "no-store", integrity}).then(() => true, () => false)))
+            text = `${name} could not start: the host is serving files of another release (${address} is not ` +
+                   "this page's). Reload the page once the host's files have all been uploaded; if it still " +
+                   "does not start, upload the release again, index.html last, or open keldora.html instead.";
+    }
     if (!startingUp())
         return;
-    const name = document.querySelector('meta[name="application-name"]').content;
-    KeldoraDesktop.stopped(location.protocol === "file:"
-        ? `${name} could not start: this browser does not load the files of a page opened from disk. Open keldora.html instead.`
-        : `${name} could not start: ${file} did not load. Reload the page; if it still does not start, open keldora.html instead.`);
+    KeldoraDesktop.stopped(text);
+    // The way out is a link, not a name to find.
+    const note = document.getElementById("stopped");
+    const at = text.lastIndexOf("keldora.html");
+    if (at < 0)
+        return;
+    const link = document.createElement("a");
+    link.href = "keldora.html";
+    link.textContent = "keldora.html";
+    note.replaceChildren(text.slice(0, at), link, text.slice(at + link.textContent.length));
 }
 
 // Once the page has loaded, every script has run: without the glue's, the
