@@ -2,7 +2,8 @@
 // open list, and the entries the program adds and selects.
 // - Implements: the list's keys by the table in its description
 //   (forms/list_keys.cpp), a click on an entry as a pick, a press outside
-//   the open list closing it, the program's AddItem and selection.
+//   the open list closing it, the program's AddItem and selection, and the
+//   entry a screen reader is told is selected: the one the user is on.
 // - Departs: the table's moves are reckoned here again (reachedEntry), on
 //   the page's own state, since the page answers a key before the program
 //   can; the shared scenarios run every key on both editions.
