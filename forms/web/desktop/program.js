@@ -71,6 +71,7 @@ function flushAnnouncements() {
     });
     announcements.replaceChildren(entry);
     pending = [];
+    caretWhenSaid = caret();
 }
 
 // The region is for what is said as it comes, not for a screen reader's
@@ -78,8 +79,20 @@ function flushAnnouncements() {
 // does anything next, a key, a press, a move of the focus, or a move of the
 // caret as a reader's browsing makes it. By then the reader has taken the
 // text, as the entry was added.
-for (const type of ["keydown", "pointerdown", "focusin", "selectionchange"])
+for (const type of ["keydown", "pointerdown", "focusin"])
     document.addEventListener(type, () => announcements.replaceChildren(), true);
+// A browser tells of a change of the selection a task or more after it, so
+// a press that took a selection away is told of after what it said: only a
+// caret that has moved since then is the user moving on.
+let caretWhenSaid = [];
+function caret() {
+    const s = getSelection();
+    return s ? [s.anchorNode, s.anchorOffset, s.focusNode, s.focusOffset] : [];
+}
+document.addEventListener("selectionchange", () => {
+    if (caret().some((part, i) => part !== caretWhenSaid[i]))
+        announcements.replaceChildren();
+}, true);
 
 export function announce(text) {
     pending.push(text);
