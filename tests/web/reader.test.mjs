@@ -12,12 +12,14 @@ import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
 import {kAbout, kMain} from "./lib/tables.mjs";
 
-// Every announcement as it is added, and every move of the focus, from
-// before the page's first script.
+// Every announcement as it is added, every move of the focus, and how many
+// times the selection has changed, from before the page's first script.
 async function listen(page) {
     await page.evaluateOnNewDocument(() => {
         window.keldoraHeard = [];
         window.keldoraFocus = [];
+        window.keldoraSelectionChanges = 0;
+        document.addEventListener("selectionchange", () => ++window.keldoraSelectionChanges);
         document.addEventListener("DOMContentLoaded", () => {
             new MutationObserver((changes) => {
                 for (const change of changes)
@@ -208,6 +210,24 @@ for (const engine of engines) {
                 assert.deepEqual(await region(page), [], move);
                 assert.equal(await page.$eval("#announcements", (e) => e.textContent), "", move);
             }
+            // A value selected for a copy, then Solve pressed: the press takes the
+            // selection away, and a browser tells of that only after the handler has
+            // said the results, as the event below does. That is no move after them.
+            await k.reload(page, url);
+            await k.solveCopper(page);
+            const before = await page.evaluate(() => window.keldoraSelectionChanges);
+            await page.evaluate((selector) => getSelection().selectAllChildren(document.querySelector(selector)),
+                                k.controlSelector(kMain, "Lbl_v"));
+            await k.waitFor(page, (n) => window.keldoraSelectionChanges > n, before);
+            await k.click(page, kMain, "Command1");
+            assert.equal(await page.evaluate(() => getSelection().toString()), "", "the press took the selection away");
+            await page.evaluate(() => document.dispatchEvent(new Event("selectionchange")));
+            assert.deepEqual(await region(page), [["7.37898465171192E-05 meters per second",
+                                                   "73.7898465171192 micro meters per second"]],
+                             "after a selection the press took away");
+            await k.press(page, "Shift");
+            assert.deepEqual(await region(page), []);
+
             if (engine !== "chromium")
                 return;
             // Nothing is left for a screen reader's reading of the page to reach:
