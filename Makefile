@@ -55,7 +55,7 @@ define install-missing
 	fi
 endef
 
-.PHONY: web web-run web-deps bench-web web-test-deps web-test-debs all deps run-deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots listen package clean
+.PHONY: web web-run web-deps bench-web web-test-deps web-test-debs all deps run-deps bench-deps fuzz-deps fuzz screen-deps build run test sanitize bench screenshots themed-screenshots listen listen-web package clean
 
 all: build
 
@@ -153,6 +153,18 @@ listen: build
 	@for j in $(JOURNEYS); do \
 	    bash tests/orca/listen.sh $(BUILD)/listen/$$j.log tests/orca/$$j.steps -- $(BUILD)/app/Keldora \
 	        2>$(BUILD)/listen/$$j.stderr || exit 1; \
+	    echo "== $$j"; sed -e 's/^SPEECH OUTPUT: //' $(BUILD)/listen/$$j.log; \
+	done
+
+# The same for the page in Debian's chromium, served on this computer alone;
+# boxes is the desktop's journey, which the page takes alike.
+WEB_JOURNEYS ?= web_task boxes web_windows
+listen-web: web
+	$(call install-missing,$(LISTEN_PACKAGES) chromium nodejs)
+	@mkdir -p $(BUILD)/listen
+	@for j in $(WEB_JOURNEYS); do \
+	    bash tests/orca/listen.sh $(BUILD)/listen/$$j.log tests/orca/$$j.steps -- \
+	        bash tests/orca/web_page.sh $(BUILD)/web 2>$(BUILD)/listen/$$j.stderr || exit 1; \
 	    echo "== $$j"; sed -e 's/^SPEECH OUTPUT: //' $(BUILD)/listen/$$j.log; \
 	done
 

@@ -504,11 +504,15 @@ outer_finish() {
         # optional " voice=NAME" and the voice settings in braces (or a
         # list of them, as flat review prints).
         local strip="s/^([0-9:.]+) - (SPEECH OUTPUT: '.*')( voice=[a-z]+)? ?\\[?\\{.*$/\\1 - \\2\\3/"
-        grep -a -E '^[0-9:.]+ - SPEECH OUTPUT: ' "$RUN/orca-debug.out" \
-            | sed -E "$strip; s/^[0-9:.]+ - //" >"$out"
+        # A text of several lines goes on in lines of its own up to the
+        # voice settings: they are joined to it, " / " for each break.
+        speech() {
+            awk '/^[0-9:.]+ - SPEECH OUTPUT: / { line = $0; while (line !~ /\{/ && (getline more) > 0) {
+                     sub(/^ +/, "", more); line = line " / " more }; print line }' "$RUN/orca-debug.out"
+        }
+        speech | sed -E "$strip; s/^[0-9:.]+ - //" >"$out"
         {
-            grep -a -E '^[0-9:.]+ - SPEECH OUTPUT: ' "$RUN/orca-debug.out" \
-                | sed -E "$strip; s/^([0-9:.]+) - /\\1\\tsay\\t/"
+            speech | sed -E "$strip; s/^([0-9:.]+) - /\\1\\tsay\\t/"
             cat "$RUN/steps.tsv" 2>/dev/null
         } | sort -s -k1,1 >"$out.timeline"
     else

@@ -13,6 +13,10 @@ import {kAbout, kCovered, kFormula, kMain, windowTables} from "./lib/tables.mjs"
 const opener = {[kMain]: null, [kAbout]: "Command3", [kFormula]: "Command4"};
 const roleOf = {textbox: "textbox", list: "combobox", button: "button", picture: "img"};
 const oneLine = (s) => s.replace(/\s+/g, " ").trim();
+// A window is named as its tab is: its caption, with the program's name where
+// the caption does not say it. "About" alone is the About button's name, and
+// a screen reader leaves out a window's name where it repeats what had the focus.
+const windowName = (caption) => (oneLine(caption).includes("Keldora") ? oneLine(caption) : `${oneLine(caption)} - Keldora`);
 
 // Records, from before the page's first script, every announcement as it is added.
 async function hearAnnouncements(page) {
@@ -22,14 +26,23 @@ async function hearAnnouncements(page) {
             const region = document.getElementById("announcements");
             new MutationObserver((changes) => {
                 for (const change of changes)
-                    for (const node of change.addedNodes)
-                        window.keldoraHeard.push({text: node.textContent, duringBox: !!document.querySelector(".msgbox")});
+                    for (const node of change.addedNodes) {
+                        // An entry's lines, between its line breaks.
+                        const lines = [""];
+                        for (const part of node.childNodes) {
+                            if (part.nodeName === "BR")
+                                lines.push("");
+                            else
+                                lines[lines.length - 1] += part.textContent;
+                        }
+                        window.keldoraHeard.push({lines, duringBox: !!document.querySelector(".msgbox")});
+                    }
             }).observe(region, {childList: true});
         });
     });
 }
 
-const heard = (page) => page.evaluate(() => window.keldoraHeard.splice(0).map((h) => h.text));
+const heard = (page) => page.evaluate(() => window.keldoraHeard.splice(0).map((h) => h.lines));
 
 for (const engine of engines) {
     describe(engine, () => {
@@ -42,7 +55,11 @@ for (const engine of engines) {
                 if (opener[form])
                     await k.click(page, kMain, opener[form]);
                 const [frame] = await accessibleOf(page, k.windowSelector(form));
-                assert.deepEqual([frame.role, oneLine(frame.name)], ["dialog", oneLine(table.caption)]);
+                assert.deepEqual([frame.role, oneLine(frame.name)], ["dialog", windowName(table.caption)]);
+                if (opener[form]) {
+                    const [button] = await accessibleOf(page, k.controlSelector(kMain, opener[form]));
+                    assert.notEqual(oneLine(frame.name), button.name, "the window's name is not its button's");
+                }
                 // The title bar's close is the mouse's: a screen reader closes by the window's buttons.
                 const [close] = await accessibleOf(page, `${k.windowSelector(form)} .titlebar button.close`);
                 assert.equal(close.shown, false);
@@ -96,8 +113,8 @@ for (const engine of engines) {
             const has = (role, name, dialog, description) => flat.some((n) => n.role === role && n.name === name &&
                 n.dialog === dialog && (description === undefined || n.description === description));
             for (const [form, table] of windowTables()) {
-                const dialog = oneLine(table.caption);
-                assert.ok(has("dialog", dialog, dialog), `${form} is a dialog named by its caption`);
+                const dialog = windowName(table.caption);
+                assert.ok(has("dialog", dialog, dialog), `${form} is a dialog named as its tab`);
                 for (const c of table.controls.filter((c) => c.kind !== "label")) {
                     const name = c.caption ? table.controls.find((l) => l.name === c.caption).text
                                            : c.kind === "picture" ? c.spoken : c.text;
@@ -106,7 +123,7 @@ for (const engine of engines) {
                 }
             }
             // The code label, which the density covers, is not in the tree.
-            const main = oneLine(windowTables().get(kMain).caption);
+            const main = windowName(windowTables().get(kMain).caption);
             assert.equal(await k.shownText(page, kMain, "Label10"), "1");
             assert.equal(flat.some((n) => n.dialog === main && n.role === "StaticText" && n.name === "1"), false);
         });
@@ -142,11 +159,11 @@ for (const engine of engines) {
             for (const expected of ["Copper, Free Electron Density 8.47E+28", "Aluminium, Free Electron Density 1.81E+29"]) {
                 await k.press(page, "ArrowDown");
                 await k.settle(page);
-                assert.deepEqual(await heard(page), [expected]);
+                assert.deepEqual(await heard(page), [[expected]]);
             }
             for (let again = 0; again < 2; ++again) {
                 await k.pick(page, kMain, "Combo1", "Lead");
-                assert.deepEqual(await heard(page), ["Lead, Free Electron Density 1.32E+29"], "the same entry again");
+                assert.deepEqual(await heard(page), [["Lead, Free Electron Density 1.32E+29"]], "the same entry again");
             }
 
             await k.pick(page, kMain, "Combo1", "Copper");
@@ -155,8 +172,8 @@ for (const engine of engines) {
             await heard(page);
             for (let press = 0; press < 2; ++press) {
                 await k.click(page, kMain, "Command1");
-                assert.deepEqual(await heard(page), ["7.37898465171192E-05 meters per second",
-                                                     "73.7898465171192 micro meters per second"], `Solve ${press + 1}`);
+                assert.deepEqual(await heard(page), [["7.37898465171192E-05 meters per second",
+                                                      "73.7898465171192 micro meters per second"]], `Solve ${press + 1}`);
             }
 
             await k.typeInto(page, kMain, "Txt_i", "0", {replace: true});
@@ -165,10 +182,10 @@ for (const engine of engines) {
             await k.answerBoxes(page, during, (p) => p.evaluate(() => window.keldoraHeard.length));
             assert.deepEqual(during.map((b) => [b.text, b.whileOpen]), [["You can't enter Zero", 0]],
                              "nothing is said over the box");
-            assert.deepEqual(await heard(page), ["OOOps..A Mistake !", "0 meters per second", "0 micro meters per second"]);
+            assert.deepEqual(await heard(page), [["OOOps..A Mistake !", "0 meters per second", "0 micro meters per second"]]);
 
             await k.click(page, kMain, "Command2");
-            assert.deepEqual(await heard(page), ["Copper, Free Electron Density 8.47E+28"], "Reset says only copper");
+            assert.deepEqual(await heard(page), [["Copper, Free Electron Density 8.47E+28"]], "Reset says only copper");
         });
     });
 }

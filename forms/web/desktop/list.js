@@ -2,7 +2,8 @@
 // open list, and the entries the program adds and selects.
 // - Implements: the list's keys by the table in its description
 //   (forms/list_keys.cpp), a click on an entry as a pick, a press outside
-//   the open list closing it, the program's AddItem and selection.
+//   the open list closing it, the program's AddItem and selection, and the
+//   entry a screen reader is told is selected: the one the user is on.
 // - Departs: the table's moves are reckoned here again (reachedEntry), on
 //   the page's own state, since the page answers a key before the program
 //   can; the shared scenarios run every key on both editions.
@@ -170,6 +171,7 @@ function closePopup(field) {
     list.popup.hidden = true;
     field.setAttribute("aria-expanded", "false");
     field.removeAttribute("aria-activedescendant");
+    markSelected(list, list.selected);
 }
 
 // A press anywhere but on an open list or its field closes the list,
@@ -192,6 +194,7 @@ function highlight(field, entry) {
     const list = field.list;
     list.highlighted = entry;
     [...list.popup.children].forEach((option, i) => option.classList.toggle("highlighted", i === entry));
+    markSelected(list, entry);
     if (entry >= 0)
         field.setAttribute("aria-activedescendant", list.popup.children[entry].id);
     else
@@ -224,5 +227,14 @@ export function selectEntry(id, index, entry) {
     const list = field.list;
     list.selected = entry;
     list.value.textContent = entry >= 0 ? list.entries[entry] : "";
+    if (list.popup.hidden)
+        markSelected(list, entry);
+}
+
+// A screen reader hears the entry the user is on as the selected one: the
+// highlighted entry while the list is open (Enter picks it), the list's own
+// selection while it is closed. Any other entry would be said "not selected"
+// as the user arrows onto it.
+function markSelected(list, entry) {
     [...list.popup.children].forEach((option, i) => option.setAttribute("aria-selected", String(i === entry)));
 }

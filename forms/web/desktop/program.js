@@ -14,8 +14,8 @@
 // open window, with .titlebar (.caption, button.close) and .client, whose
 // children carry data-control="<name>". The active window has the class
 // "active". A message box is .msgbox[role=dialog]; announcements for
-// screen readers go to #announcements, one child each, those of the last
-// event only; #ended shows once the
+// screen readers go to #announcements, one child for the last event, a line
+// for each text; #ended shows once the
 // last window has closed, #stopped if the program's runtime has stopped.
 // <html data-ready="true"> once the program runs and every face is in.
 
@@ -53,17 +53,46 @@ export function send(name, ...args) {
 }
 
 // What the handler wrote is said once it has returned, in the order it
-// was written: after the last message box, never over it. What was said
-// for an earlier event goes, so that the region is no history to read or
-// copy: a removal is not spoken.
+// was written: after the last message box, never over it. It is added as
+// one entry, a line for each text: two entries added at once reach a
+// screen reader as two updates, said in either order. What was said for an
+// earlier event goes, so that the region is no history to read or copy: a
+// removal is not spoken.
 function flushAnnouncements() {
-    announcements.replaceChildren(...pending.map((text) => {
-        const entry = document.createElement("p");
-        entry.textContent = text;
-        return entry;
-    }));
+    if (!pending.length) {
+        announcements.replaceChildren();
+        return;
+    }
+    const entry = document.createElement("p");
+    pending.forEach((text, i) => {
+        if (i > 0)
+            entry.append(document.createElement("br"));
+        entry.append(text);
+    });
+    announcements.replaceChildren(entry);
     pending = [];
+    caretWhenSaid = caret();
 }
+
+// The region is for what is said as it comes, not for a screen reader's
+// user to come upon again while reading the page: it is emptied as the user
+// does anything next, a key, a press, a move of the focus, or a move of the
+// caret as a reader's browsing makes it. By then the reader has taken the
+// text, as the entry was added.
+for (const type of ["keydown", "pointerdown", "focusin"])
+    document.addEventListener(type, () => announcements.replaceChildren(), true);
+// A browser tells of a change of the selection a task or more after it, so
+// a press that took a selection away is told of after what it said: only a
+// caret that has moved since then is the user moving on.
+let caretWhenSaid = [];
+function caret() {
+    const s = getSelection();
+    return s ? [s.anchorNode, s.anchorOffset, s.focusNode, s.focusOffset] : [];
+}
+document.addEventListener("selectionchange", () => {
+    if (caret().some((part, i) => part !== caretWhenSaid[i]))
+        announcements.replaceChildren();
+}, true);
 
 export function announce(text) {
     pending.push(text);

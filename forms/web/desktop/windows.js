@@ -25,14 +25,15 @@ export function openWindow(description) {
     frame.className = "window";
     frame.dataset.form = description.name;
     frame.setAttribute("role", "dialog");
-    const captionId = `w${description.id}-caption`;
-    frame.setAttribute("aria-labelledby", captionId);
+    // Named as the tab is, the caption with the program's name where it lacks
+    // it: a screen reader leaves out a window's name where it is the name of
+    // what had the focus before, and "About" is the About button's.
+    frame.setAttribute("aria-label", windowTitle(description.caption));
 
     const titlebar = document.createElement("div");
     titlebar.className = "titlebar";
     const caption = document.createElement("span");
     caption.className = "caption";
-    caption.id = captionId;
     caption.textContent = description.caption;
     const close = document.createElement("button");
     close.type = "button";
