@@ -279,6 +279,8 @@ for (const page of pages)
 
 const started = performance.now();
 const fetchedByPage = new Map();
+// A file the page asks for in vain is a round trip in its figures: said below them.
+const missingForPage = new Set();
 for (const network of networks) {
     for (const pixelRatio of pixelRatios) {
         const seen = pages.map(() => []);
@@ -288,6 +290,7 @@ for (const network of networks) {
                 const t = await load(pages[n].url, network, pixelRatio);
                 if (n !== 0 && t.missing.length)
                     throw new Error(`${pages[n].name} asked for files the floors do not have: ${t.missing.join(" ")}`);
+                t.missing.forEach((path) => missingForPage.add(path));
                 seen[n].push(t);
                 if (n === 0)
                     fetchedByPage.set(pixelRatio, t.fetched);
@@ -320,9 +323,11 @@ server.close();
 
 for (const [pixelRatio, fetched] of fetchedByPage)
     console.log(`\nat device pixel ratio ${pixelRatio}, the page fetched by its result: ${fetched.join(" ")}`);
+if (missingForPage.size)
+    console.log(`\nthe page asked for files its folder does not have: ${[...missingForPage].join(" ")}`);
 console.log(`\n${rounds} rounds in ${minutes.toFixed(1)} minutes`);
-console.log("\nfiles                          raw bytes   brotli 11");
+console.log(`\n${"files".padEnd(40)} raw bytes   brotli 11`);
 for (const path of [...files.keys()].sort()) {
     const {body, br} = files.get(path);
-    console.log(`${path.slice(1).padEnd(30)} ${String(body.length).padStart(9)} ${String(br ? br.length : "-").padStart(11)}`);
+    console.log(`${path.slice(1).padEnd(40)} ${String(body.length).padStart(9)} ${String(br ? br.length : "-").padStart(11)}`);
 }
