@@ -4,12 +4,14 @@
 // block, with text and targets large enough, and no sideways scrolling. A zoom of z % of a W px wide window is emulated as a
 // page W * 100 / z CSS px wide at z / 100 device pixels to the CSS pixel.
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
 import {describe, test} from "node:test";
 
 import {engines, launch} from "./lib/browsers.mjs";
 import {sharedKeldora} from "./lib/fixture.mjs";
 import * as k from "./lib/keldora.mjs";
-import {kAbout, kFormula, kMain, scenarios} from "./lib/tables.mjs";
+import {kAbout, kCovered, kFormula, kMain, pageDir, scenarios} from "./lib/tables.mjs";
 
 // Each window's blocks in the order read (tests/scenarios/reading_order.json).
 const readingOrder = scenarios("reading_order.json");
@@ -66,6 +68,31 @@ function targets() {
             return {name: e.dataset.control ?? e.textContent ?? e.className, width: r.width, height: r.height,
                     left: r.left, right: r.right};
         });
+}
+
+// A face's own line spacing at a size: its ascender, descender and line gap,
+// each in whole pixels, as the desktop spaces lines. Read from the faces the
+// page serves whole, whose cuts keep the same vertical metrics.
+const kWholeFaces = {"Keldora Sans 400": "LiberationSans-Regular.ttf", "Keldora Sans 700": "LiberationSans-Bold.ttf",
+                     "Keldora Wide 700": "DejaVuSans-Bold.ttf"};
+const faceMetrics = new Map();
+function lineSpacing(face, weight, px) {
+    const file = kWholeFaces[`${face} ${weight}`];
+    assert.ok(file, `a face the page serves whole: ${face} ${weight}`);
+    if (!faceMetrics.has(file)) {
+        const font = fs.readFileSync(path.join(pageDir(), "fonts", file));
+        const table = (tag) => {
+            for (let i = 0, n = font.readUInt16BE(4); i < n; ++i)
+                if (font.toString("latin1", 12 + 16 * i, 16 + 16 * i) === tag)
+                    return font.readUInt32BE(12 + 16 * i + 8);
+            throw new Error(`${file} has no ${tag} table`);
+        };
+        const [head, hhea] = [table("head"), table("hhea")];
+        faceMetrics.set(file, {em: font.readUInt16BE(head + 18), ascender: font.readInt16BE(hhea + 4),
+                               descender: -font.readInt16BE(hhea + 6), gap: font.readInt16BE(hhea + 8)});
+    }
+    const m = faceMetrics.get(file);
+    return [m.ascender, m.descender, m.gap].reduce((sum, units) => sum + Math.round(units * px / m.em), 0);
 }
 
 const sideways = () => ({scrollWidth: document.documentElement.scrollWidth,
@@ -397,6 +424,91 @@ for (const engine of engines) {
                 await k.waitFor(page, () => !document.querySelector(".msgbox"));
                 assert.equal(await k.shownText(page, kMain, "Lbl_e"), "OOOps..A Mistake !");
             }
+            await resize(page, kDesktop);
+        });
+
+        // Where a window stands on the page, for a person who scrolls: wholly within the width, from
+        // the page's left, and its bottom edge reached by scrolling to the page's end.
+        const standing = (form) => page.evaluate((selector) => {
+            const w = document.querySelector(selector);
+            const box = w.getBoundingClientRect();
+            const where = {left: box.left, top: box.top + scrollY, right: box.right, width: box.width,
+                           page: document.documentElement.clientWidth,
+                           scrolls: document.documentElement.scrollWidth};
+            window.scrollTo(0, document.documentElement.scrollHeight);
+            const end = w.getBoundingClientRect();
+            // The frame's bottom border, found where the page draws it, not clipped by the desktop.
+            const hit = document.elementFromPoint(end.left + end.width / 2, end.bottom - 1);
+            where.bottomShown = end.bottom <= innerHeight + 0.5 && Boolean(hit && w.contains(hit));
+            window.scrollTo(0, 0);
+            return where;
+        }, k.windowSelector(form));
+
+        test("a window and its frame stand whole on the page, however narrow, short or moved", async () => {
+            await openAt(page, url, kDesktop);
+            const outer = await (await k.element(page, k.windowSelector(kMain))).evaluate((w) => w.offsetWidth);
+            // [what, viewport, form, moved by the title bar first]
+            const cases = [
+                ["a few pixels too narrow for the frame", {width: outer - 3, height: 800}, kMain],
+                ["as wide as the frame", {width: outer, height: 800}, kMain],
+                ["shorter than the frame", {width: 1280, height: 400}, kMain],
+                ["shorter than the frame, over the main window", {width: 1280, height: 400}, kFormula],
+                ["narrowed after a move", {width: 390, height: 844}, kMain, [-60, 40]],
+            ];
+            for (const [what, viewport, form, moveBy] of cases) {
+                await openAt(page, url, moveBy ? kDesktop : viewport, form);
+                if (moveBy) {
+                    const bar = await (await k.element(page, `${k.windowSelector(form)} .titlebar .caption`)).boundingBox();
+                    const from = {x: bar.x + 20, y: bar.y + bar.height / 2};
+                    await page.mouse.move(from.x, from.y);
+                    await page.mouse.down();
+                    await page.mouse.move(from.x + moveBy[0], from.y + moveBy[1], {steps: 4});
+                    await page.mouse.up();
+                    await resize(page, viewport);  // sizes only: the page is not loaded again
+                }
+                const where = await standing(form);
+                const shown = JSON.stringify(where);
+                assert.ok(where.left >= 0 && where.right <= where.page + 0.5 && where.scrolls <= where.page,
+                          `${what}: within the width, ${shown}`);
+                assert.ok(where.bottomShown, `${what}: its bottom edge in sight at the page's end, ${shown}`);
+                if (where.page >= outer)
+                    assert.equal(where.width, outer, `${what}: drawn as its table says`);
+                else
+                    assert.ok(where.left === 0 && where.top === 0, `${what}: narrow, from the page's top left, ${shown}`);
+            }
+            await resize(page, kDesktop);
+        });
+
+        test("narrow, each text is spaced as its face at its size, and a covered label is not drawn", async () => {
+            for (const viewport of [kPhone, kNarrowest]) {
+                for (const form of [kMain, kFormula, kAbout]) {
+                    await openAt(page, url, viewport, form);
+                    const drawn = await (await k.element(page, k.windowSelector(form))).evaluate((w) =>
+                        [...w.querySelectorAll(".client > [data-control]")].map((e) => {
+                            const s = getComputedStyle(e);
+                            return {name: e.dataset.control, shown: e.getClientRects().length > 0, label: e.matches(".label"),
+                                    face: s.fontFamily.replaceAll('"', ""), weight: s.fontWeight,
+                                    px: parseFloat(s.fontSize), lineHeight: s.lineHeight};
+                        }));
+                    assert.ok(drawn.some((c) => c.label && c.shown), `${form}'s labels found`);
+                    const faults = [];
+                    for (const c of drawn) {
+                        if (kCovered.includes(`${form}.${c.name}`)) {
+                            if (c.shown)
+                                faults.push(`${c.name} drawn though covered`);
+                        } else if (c.shown && c.label && c.lineHeight !== `${lineSpacing(c.face, c.weight, c.px)}px`) {
+                            faults.push(`${c.name}: ${c.px} px ${c.face} ${c.weight} on lines of ${c.lineHeight}`);
+                        }
+                    }
+                    assert.deepEqual(faults, [], `${viewport.width} px, ${form}`);
+                }
+            }
+            // Where the window fits again, the covered label is drawn again, under what covers it.
+            await openAt(page, url, {width: kPhone.width, height: kPhone.height});
+            await resize(page, kDesktop);
+            for (const name of kCovered.filter((c) => c.startsWith(`${kMain}.`)).map((c) => c.split(".")[1]))
+                assert.ok(await (await k.control(page, kMain, name)).evaluate((e) => e.getClientRects().length > 0),
+                          `${name} drawn at the desktop's width`);
             await resize(page, kDesktop);
         });
 

@@ -106,6 +106,33 @@ for (const engine of engines) {
             await page.close();
         });
 
+        test("on a screen of each density, the logo the page draws is the one it preloads, and no other", async () => {
+            // The main window's logo, whatever its name carries of its contents.
+            const logo = String.raw`/logo(@2x)?(\.[0-9a-f]+)?\.png$`;
+            for (const ratio of [1, 2]) {
+                const context = await browser.createBrowserContext();  // nothing cached from before
+                try {
+                    const page = await context.newPage();
+                    await page.setViewport({width: 1280, height: 800, deviceScaleFactor: ratio});
+                    await page.goto(`${server.origin}/index.html`);
+                    await k.waitFor(page, () => document.documentElement.dataset.ready === "true");
+                    const seen = await page.evaluate(async (main) => {
+                        const isLogo = (url) => new RegExp(main).test(new URL(url).pathname);
+                        const drawn = [...document.querySelectorAll("#desktop img")].filter((i) => isLogo(i.currentSrc || i.src));
+                        await Promise.all(drawn.map((i) => i.decode()));
+                        return {drawn: drawn.map((i) => i.currentSrc),
+                                fetched: performance.getEntriesByType("resource").filter((e) => isLogo(e.name))
+                                    .map((e) => ({url: e.name, by: e.initiatorType}))};
+                    }, logo);
+                    assert.equal(seen.drawn.length, 1, `one logo drawn at ${ratio}x: ${JSON.stringify(seen)}`);
+                    assert.equal(new URL(seen.drawn[0]).pathname.includes("@2x"), ratio === 2, `the logo drawn at ${ratio}x`);
+                    assert.deepEqual(seen.fetched, [{url: seen.drawn[0], by: "link"}], `fetched at ${ratio}x`);
+                } finally {
+                    await context.close();
+                }
+            }
+        });
+
         test("keldora.html from file:// keeps its policy and breaks none", async () => {
             const url = pathToFileURL(path.join(pageDir(), "keldora.html")).href;
             const page = await k.openKeldora(browser, url, {beforeLoad: recordViolations});
