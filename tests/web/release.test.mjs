@@ -2,7 +2,9 @@
 // release 2 on the same address, a returning visitor's second load at the
 // latest runs release 2 whole (no file of release 1 beside it), whatever the
 // host's caching headers, and offline afterwards too. Another app's cache of
-// the same host survives.
+// the same host survives. A release stamped again after a change by hand
+// keeps its whole faces out of the kept copy, takes a new version for a new
+// keeper, and lets in only the page's script and style as they now stand.
 import assert from "node:assert/strict";
 import {createHash} from "node:crypto";
 import {appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from "node:fs";
