@@ -1,14 +1,16 @@
 // Once loaded, the page opens and works with its server gone, as a web
 // calculator taken on a train does; installed from a school's subfolder, it
-// is an app of that folder alone. The single file needs no server at all.
-// The keeper keeps what it can, says when it cannot, and takes back what
-// has gone from it.
+// is an app of that folder alone, and a copy in another folder keeps its
+// own. The single file needs no server at all. The keeper keeps what it can,
+// never bytes that are not the release's, says when it cannot, and takes
+// back what has gone from it.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {after, before, describe, test} from "node:test";
 
+import {stampRelease} from "../../forms/web/release.mjs";
 import {engines, launch, newTab} from "./lib/browsers.mjs";
 import {host} from "./lib/host.mjs";
 import * as k from "./lib/keldora.mjs";
@@ -22,6 +24,36 @@ const keeperInCharge = (page) => page.evaluate(() => navigator.serviceWorker.rea
         .then(() => registration.scope)));
 
 const solves = async (page) => assert.equal(await k.solveCopper(page), "7.37898465171192E-05");
+
+// The page as a school changes it by hand, its text alone.
+const changePage = (dir) => {
+    const index = path.join(dir, "index.html");
+    fs.writeFileSync(index, fs.readFileSync(index, "utf8")
+        .replace('<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="release" content="2">'));
+};
+
+// A host part-way through an upload: under an address of the release, the
+// bytes of another. Each alters a copy of the page and gives the address.
+const otherBytes = [
+    {file: "index.html", needed: true, alter: (dir) => { changePage(dir); return "index.html"; }},
+    {file: "the logo", needed: false, alter: (dir) => {
+        const logo = fs.readdirSync(dir).find((f) => /^logo\.[0-9a-f]{8}\.png$/.test(f));
+        fs.appendFileSync(path.join(dir, logo), "another release");
+        return logo;
+    }},
+];
+
+// A second copy of the page beside the first, in another folder of the host.
+const secondCopies = [
+    {name: "the same release", change: () => {}},
+    {name: "another release", change: (dir) => { changePage(dir); stampRelease(dir); }},
+];
+
+// What this host's keeper holds, by address; null where it holds no release.
+const keptAddresses = (page) => page.evaluate(async () => {
+    const name = (await caches.keys()).find((n) => n.startsWith("keldora "));
+    return name ? (await (await caches.open(name)).keys()).map((request) => request.url) : null;
+});
 
 for (const engine of engines) {
     describe(engine, () => {
@@ -141,6 +173,67 @@ for (const engine of engines) {
                 fs.rmSync(dir, {recursive: true, force: true});
             }
         });
+
+        for (const {file, needed, alter} of otherBytes) {
+            test(`${file} on the host with bytes that are not the release's is not kept` +
+                 `${needed ? ", nor is the release, and the page says why" : "; the rest is"}`, async () => {
+                const dir = fs.mkdtempSync(path.join(os.tmpdir(), "keldora-otherbytes-"));
+                fs.cpSync(pageDir(), dir, {recursive: true});
+                const address = alter(dir);
+                const site = await host(dir, {folder});
+                try {
+                    const page = await newTab(browser);
+                    await page.goto(site.url);
+                    // The keeper either takes the page or says why it cannot.
+                    await k.waitFor(page, () => document.documentElement.dataset.ready === "true" &&
+                        Boolean(navigator.serviceWorker.controller || !document.getElementById("keeper").hidden));
+                    const kept = await keptAddresses(page);
+                    if (needed) {
+                        assert.equal(kept, null, "no release is kept");
+                        assert.equal(await page.$eval("#keeper", (e) => e.checkVisibility() && e.textContent),
+                                     `Keldora cannot be kept for working offline: the host serves another release's ${
+                                         address}.`);
+                    } else {
+                        assert.ok(kept?.includes(`${site.url}index.html`), "the release is kept");
+                        assert.ok(!kept.includes(site.url + address), `${address} is not kept`);
+                    }
+                    await solves(page);
+                    await page.close();
+                } finally {
+                    await site.close();
+                    fs.rmSync(dir, {recursive: true, force: true});
+                }
+            });
+        }
+
+        for (const {name, change} of secondCopies) {
+            test(`two copies of the page in two folders of one host, ${name}: each keeps its own, offline too`,
+                 async () => {
+                const root = fs.mkdtempSync(path.join(os.tmpdir(), "keldora-twocopies-"));
+                const folders = ["physics", "chemistry"];
+                for (const copy of folders)
+                    fs.cpSync(pageDir(), path.join(root, copy), {recursive: true});
+                change(path.join(root, folders[1]));
+                const site = await host(root, {folder: "/school/"});
+                try {
+                    const urls = folders.map((copy) => `${site.url}${copy}/`);
+                    // One tab, as a visitor goes from one to the other.
+                    const page = await k.openKeldora(browser, urls[0]);
+                    assert.equal(await keeperInCharge(page), urls[0]);
+                    await k.reload(page, urls[1]);
+                    assert.equal(await keeperInCharge(page), urls[1]);
+                    await site.close();
+                    for (const url of urls) {
+                        await k.reload(page, url);
+                        await solves(page);
+                    }
+                    await page.close();
+                } finally {
+                    await site.close();
+                    fs.rmSync(root, {recursive: true, force: true});
+                }
+            });
+        }
 
         test("offline.js missing from the host: the page says it cannot be kept for offline, and why", async () => {
             const dir = fs.mkdtempSync(path.join(os.tmpdir(), "keldora-nokeeper-"));

@@ -2,14 +2,17 @@
 // release 2 on the same address, a returning visitor's second load at the
 // latest runs release 2 whole (no file of release 1 beside it), whatever the
 // host's caching headers, and offline afterwards too. Another app's cache of
-// the same host survives.
+// the same host survives. A release stamped again after a change by hand
+// keeps its whole faces out of the kept copy, takes a new version for a new
+// keeper, and lets in only the page's script and style as they now stand.
 import assert from "node:assert/strict";
+import {createHash} from "node:crypto";
 import {appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {after, before, describe, test} from "node:test";
 
-import {filesOfRelease, plainName, stampRelease} from "../../forms/web/release.mjs";
+import {filesOfRelease, plainName, releaseOf, stampRelease} from "../../forms/web/release.mjs";
 import {engines, launch} from "./lib/browsers.mjs";
 import {host, regimes} from "./lib/host.mjs";
 import * as k from "./lib/keldora.mjs";
@@ -79,6 +82,70 @@ const keeperHolds = (page, version) => k.waitFor(page, async (v) => {
     const ours = (await caches.keys()).filter((name) => name.startsWith("keldora "));
     return ours.length === 1 && ours[0].endsWith(` ${v}`);
 }, version);
+
+// A copy of the built page in a scratch folder, changed by `change`, then
+// stamped again as a school does after a change by hand.
+function restamped(scratch, name, change = () => {}) {
+    const dir = path.join(scratch, name);
+    cpSync(pageDir(), dir, {recursive: true});
+    change(dir);
+    stampRelease(dir);
+    return dir;
+}
+
+// What a policy lets in must be what the page holds: every inline script and
+// style sheet by the hash a browser computes of its text, and nothing else.
+function policyOf(html) {
+    const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+    const hashesIn = (name) => policy.split(/\s*;\s*/).find((d) => d.startsWith(`${name} `))
+        .split(/\s+/).filter((source) => source.startsWith("'sha256-")).sort();
+    return {script: hashesIn("script-src"), style: hashesIn("style-src")};
+}
+function inlineHashesOf(html) {
+    const hashes = (tag) => [...html.matchAll(new RegExp(`<${tag}(\\s[^>]*)?>([^]*?)</${tag}>`, "g"))]
+        .filter(([, attributes = ""]) => !/\ssrc=/.test(attributes))
+        .map(([, , text]) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`).sort();
+    return {script: hashes("script"), style: hashes("style")};
+}
+
+describe("a release, as it is stamped", () => {
+    let scratch;
+    before(() => { scratch = mkdtempSync(path.join(os.tmpdir(), "keldora-stamp-")); });
+    after(() => rmSync(scratch, {recursive: true, force: true}));
+
+    test("the keeper leaves the whole faces to the network, as built and after a restamp", () => {
+        const wholeFaces = readdirSync(path.join(pageDir(), "fonts")).filter((f) => f.endsWith(".ttf"))
+            .map((f) => `fonts/${f}`).sort();
+        assert.ok(wholeFaces.length > 0, "the page has whole faces");
+        for (const dir of [pageDir(), restamped(scratch, "faces", changes.page)]) {
+            const {files, onDemand} = releaseOf(dir);
+            assert.deepEqual(files.map(([address]) => address).filter((a) => a.endsWith(".ttf")), [], dir);
+            assert.deepEqual(onDemand.map(([address]) => address).sort(), wholeFaces, dir);
+        }
+    });
+
+    test("a keeper changed alone makes a new version; a restamp of nothing changed keeps it", () => {
+        const built = releaseOf(pageDir()).version;
+        const cases = [
+            {name: "unchanged", change: () => {}, same: true},
+            {name: "keeper", change: (dir) => appendFileSync(path.join(dir, "offline.js"), "// a mended keeper\n"),
+             same: false},
+        ];
+        for (const {name, change, same} of cases)
+            assert.equal(releaseOf(restamped(scratch, `version-${name}`, change)).version === built, same, name);
+    });
+
+    test("after a change by hand and a restamp, the policy lets in exactly the page's own script and style", () => {
+        const built = policyOf(readFileSync(path.join(pageDir(), "index.html"), "utf8"));
+        for (const change of ["script", "style"]) {
+            const page = readFileSync(path.join(restamped(scratch, `policy-${change}`, changes[change]), "index.html"),
+                                      "utf8");
+            const policy = policyOf(page);
+            assert.deepEqual(policy, inlineHashesOf(page), change);
+            assert.notDeepEqual(policy[change], built[change], `${change}: the change reached the policy`);
+        }
+    });
+});
 
 describe("a deploy", () => {
     let scratch;
