@@ -57,7 +57,13 @@ const rehearsal = `var KeldoraRehearsal = ${JSON.stringify(rehearsed).replaceAll
 const icon = pictures.find((p) => basename(p) === "icon-32-colour.png");
 // icon-192.png, icon-512.png: the installed app's, named in its manifest alone.
 const appIcons = pictures.filter((p) => /^icon-\d+\.png$/.test(basename(p)));
-const windowPictures = pictures.filter((p) => !appIcons.includes(p));
+const windowPictures = pictures.filter((p) => p !== icon && !appIcons.includes(p));
+// The windows' pictures travel as lossless WebP, a quarter smaller than
+// their PNGs and the same pixels once decoded; the windows still name the
+// PNGs, as the desktop draws them, and the page's table of pictures says
+// where each is.
+const webpOf = (file) => basename(file).replace(/\.png$/, ".webp");
+const cwebp = process.env.KELDORA_CWEBP || "cwebp";
 
 // The program's name, from its one place.
 const identity = readFileSync(join(source, "app/identity.h"), "utf8");
@@ -98,8 +104,15 @@ for (const folder of [out, join(out, "fonts")])
         rmSync(join(folder, file));
 for (const font of fonts)
     copyFileSync(font, join(out, "fonts", basename(font)));
-for (const picture of pictures)
-    copyFileSync(picture, join(out, basename(picture)));
+const pageIcons = [icon, ...appIcons];
+for (const file of pageIcons)
+    copyFileSync(file, join(out, basename(file)));
+// -exact keeps the colour under transparent pixels; -z 9, the smallest file.
+const webps = new Map(windowPictures.map((picture) => {
+    const file = join(out, webpOf(picture));
+    execFileSync(cwebp, ["-quiet", "-lossless", "-z", "9", "-exact", "-metadata", "none", picture, "-o", file]);
+    return [basename(picture), readFileSync(file)];
+}));
 for (const notice of notices) {
     const [name, file] = notice.split("=");
     copyFileSync(file, join(out, name));
@@ -140,8 +153,8 @@ const preloads = firstFaces.map(
 for (const [name, description] of rehearsed.light)
     for (const control of name === "openWindow" ? description.controls : [])
         if (control.picture)
-            preloads.push(`<link rel="preload" href="${control.picture}" as="image" imagesrcset="${
-                control.picture} 1x, ${control.picture2x} 2x">`);
+            preloads.push(`<link rel="preload" href="${webpOf(control.picture)}" as="image" imagesrcset="${
+                webpOf(control.picture)} 1x, ${webpOf(control.picture2x)} 2x">`);
 // The style sheet and the page's script stand inside it, so that the
 // start-up window is drawn as soon as the page is in (with its faces and
 // pictures, asked for at once); the program's glue and wasm follow.
@@ -161,7 +174,8 @@ writeFileSync(join(out, "index.html"), fill({
 // Every file the served page uses, each under an address of its contents.
 // The whole faces stay behind offline: the windows draw in the cuts alone.
 stampRelease(out, ["index.html", "keldora.webmanifest", "keldora.js", "keldora.wasm",
-                   ...fonts.map((font) => `fonts/${basename(font)}`), ...pictures.map((p) => basename(p))],
+                   ...fonts.map((font) => `fonts/${basename(font)}`), ...pageIcons.map((p) => basename(p)),
+                   ...windowPictures.map(webpOf)],
              fonts.filter((font) => !font.endsWith(".woff2")).map((font) => `fonts/${basename(font)}`));
 
 // One file: the faces, the pictures and the wasm travel inside it.
@@ -170,7 +184,7 @@ for (const font of fonts)
     inlineCss = inlineCss.replaceAll(`url("fonts/${basename(font)}")`,
                                      `url("${dataUri(font, font.endsWith(".woff2") ? "font/woff2" : "font/ttf")}")`);
 const pictureTable = Object.fromEntries(
-    windowPictures.map((p) => [basename(p), dataUri(p, "image/png")]));
+    [...webps].map(([name, bytes]) => [name, `data:image/webp;base64,${bytes.toString("base64")}`]));
 const scripts = [
     `var KeldoraPictures = ${JSON.stringify(pictureTable)};\n${rehearsal}`,
     shortDesktop,

@@ -170,7 +170,10 @@ export function stampRelease(dir, files, onDemand) {
         wasm: address("keldora.wasm"),
         integrity,
         worker: "offline.js",
-        pictures: Object.fromEntries(plains.filter((f) => f.endsWith(".png")).map((f) => [f, address(f)])),
+        // Under the names the windows give them: a WebP stands for the PNG
+        // of its name, which the desktop draws.
+        pictures: Object.fromEntries(plains.filter((f) => /\.(png|webp)$/.test(f))
+            .map((f) => [f.replace(/\.webp$/, ".png"), address(f)])),
     };
     write("index.html", sealPolicy(page.replace(filesLine, () => `var KeldoraFiles = ${JSON.stringify(table)};`)));
 
