@@ -117,7 +117,9 @@ for (const notice of notices) {
     const [name, file] = notice.split("=");
     copyFileSync(file, join(out, name));
 }
-copyFileSync(glue, join(out, "keldora.js"));
+// The glue travels on every first visit too: without its comments and
+// spaces, its own names kept.
+writeFileSync(join(out, "keldora.js"), (await terser.minify(readFileSync(glue, "utf8"), {compress: true, mangle: true})).code);
 copyFileSync(wasm, join(out, "keldora.wasm"));
 // Where the served page finds its wasm, its pictures and its keeper:
 // release.mjs fills the table in.
