@@ -120,8 +120,7 @@ for (const notice of notices) {
 // The glue travels on every first visit too: without its comments and
 // spaces, its own names kept.
 writeFileSync(join(out, "keldora.js"), (await terser.minify(readFileSync(glue, "utf8"), {compress: true, mangle: true})).code);
-copyFileSync(wasm, join(out, "keldora.wasm"));
-// Where the served page finds its wasm, its pictures and its keeper:
+// Where the served page finds its glue, its pictures and its keeper:
 // release.mjs fills the table in.
 const servedDesktop = `"use strict";\nvar KeldoraFiles = {};\nvar KeldoraPictures = KeldoraFiles.pictures;\n${
     rehearsal}\n${shortDesktop}`;
@@ -167,15 +166,18 @@ writeFileSync(join(out, "index.html"), fill({
         `<link rel="manifest" href="keldora.webmanifest">`,
         inline("style", css),
         ...preloads,
-        `<link rel="preload" href="keldora.wasm" as="fetch" type="application/wasm" crossorigin>`,
         // Asked for at once, run once the page is parsed, after its own script.
         `<script src="keldora.js" defer></script>`,
     ].join("\n"),
-    SCRIPTS: inline("script", servedDesktop),
+    // The wasm's bytes last, in a block of data that no browser runs (so
+    // the policy has nothing to let in for it): the start-up window is drawn
+    // while they come, and they come in the page's own response (start.js).
+    SCRIPTS: [inline("script", servedDesktop),
+              `<script type="application/wasm" id="keldora-wasm">${readFileSync(wasm).toString("base64")}</script>`].join("\n"),
 }));
 // Every file the served page uses, each under an address of its contents.
 // The whole faces stay behind offline: the windows draw in the cuts alone.
-stampRelease(out, ["index.html", "keldora.webmanifest", "keldora.js", "keldora.wasm",
+stampRelease(out, ["index.html", "keldora.webmanifest", "keldora.js",
                    ...fonts.map((font) => `fonts/${basename(font)}`), ...pageIcons.map((p) => basename(p)),
                    ...windowPictures.map(webpOf)],
              fonts.filter((font) => !font.endsWith(".woff2")).map((font) => `fonts/${basename(font)}`));
