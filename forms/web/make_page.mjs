@@ -173,7 +173,7 @@ writeFileSync(join(out, "index.html"), fill({
     // the policy has nothing to let in for it): the start-up window is drawn
     // while they come, and they come in the page's own response (start.js).
     SCRIPTS: [inline("script", servedDesktop),
-              `<script type="application/wasm" id="keldora-wasm">${readFileSync(wasm).toString("base64")}</script>`].join("\n"),
+              `<script type="application/wasm" id="keldora-wasm">${readFileSync(wasm).toString("hex")}</script>`].join("\n"),
 }));
 // Every file the served page uses, each under an address of its contents.
 // The whole faces stay behind offline: the windows draw in the cuts alone.

@@ -10,11 +10,18 @@
 // program travels in the page's own response and not a round trip later:
 // a host has no other release's wasm to serve beside this page.
 const kProgramElement = "keldora-wasm";
+// In hex, which brotli packs to within a few per cent of the bytes
+// themselves (base64 would travel a quarter larger).
 function programOfPage() {
-    const text = atob(document.getElementById(kProgramElement).textContent);
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i)
-        bytes[i] = text.charCodeAt(i);
+    const text = document.getElementById(kProgramElement).textContent;
+    // "0"-"9" and "a"-"f" as 0-15.
+    const nibble = (i) => {
+        const c = text.charCodeAt(i);
+        return (c & 0xf) + (c >> 6) * 9;
+    };
+    const bytes = new Uint8Array(text.length >> 1);
+    for (let i = 0; i < bytes.length; ++i)
+        bytes[i] = (nibble(2 * i) << 4) | nibble(2 * i + 1);
     return bytes;
 }
 // What a failure to start names for the wasm: where it was to come from.
