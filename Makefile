@@ -12,9 +12,11 @@ RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev libgl-dev qt6-qpa-plugins
                 fonts-liberation fonts-dejavu-core
 # The page: emscripten and node; its faces are cut down with fontTools,
 # which writes woff2 through brotli, and its script, which stands inside the
-# page, is bundled from its modules by esbuild and shortened by terser.
+# page, is bundled from its modules by esbuild and shortened by terser, as
+# is the program's glue; its pictures go as lossless WebP (webp's cwebp),
+# a quarter smaller than the desktop's PNGs and the same pixels.
 WEB_PACKAGES := cmake make g++ libfast-float-dev emscripten nodejs node-terser esbuild \
-                python3-fonttools python3-brotli fonts-liberation fonts-dejavu-core
+                python3-fonttools python3-brotli fonts-liberation fonts-dejavu-core webp
 # Everything the build and the tests need on a fresh Debian 12.
 # The tests also build the core to wasm (GoogleTest from its sources) and
 # run it under node. The second Liberation Sans and the desktop themes are

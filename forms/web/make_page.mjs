@@ -57,7 +57,13 @@ const rehearsal = `var KeldoraRehearsal = ${JSON.stringify(rehearsed).replaceAll
 const icon = pictures.find((p) => basename(p) === "icon-32-colour.png");
 // icon-192.png, icon-512.png: the installed app's, named in its manifest alone.
 const appIcons = pictures.filter((p) => /^icon-\d+\.png$/.test(basename(p)));
-const windowPictures = pictures.filter((p) => !appIcons.includes(p));
+const windowPictures = pictures.filter((p) => p !== icon && !appIcons.includes(p));
+// The windows' pictures travel as lossless WebP, a quarter smaller than
+// their PNGs and the same pixels once decoded; the windows still name the
+// PNGs, as the desktop draws them, and the page's table of pictures says
+// where each is.
+const webpOf = (file) => basename(file).replace(/\.png$/, ".webp");
+const cwebp = process.env.KELDORA_CWEBP || "cwebp";
 
 // The program's name, from its one place.
 const identity = readFileSync(join(source, "app/identity.h"), "utf8");
@@ -98,15 +104,23 @@ for (const folder of [out, join(out, "fonts")])
         rmSync(join(folder, file));
 for (const font of fonts)
     copyFileSync(font, join(out, "fonts", basename(font)));
-for (const picture of pictures)
-    copyFileSync(picture, join(out, basename(picture)));
+const pageIcons = [icon, ...appIcons];
+for (const file of pageIcons)
+    copyFileSync(file, join(out, basename(file)));
+// -exact keeps the colour under transparent pixels; -z 9, the smallest file.
+const webps = new Map(windowPictures.map((picture) => {
+    const file = join(out, webpOf(picture));
+    execFileSync(cwebp, ["-quiet", "-lossless", "-z", "9", "-exact", "-metadata", "none", picture, "-o", file]);
+    return [basename(picture), readFileSync(file)];
+}));
 for (const notice of notices) {
     const [name, file] = notice.split("=");
     copyFileSync(file, join(out, name));
 }
-copyFileSync(glue, join(out, "keldora.js"));
-copyFileSync(wasm, join(out, "keldora.wasm"));
-// Where the served page finds its wasm, its pictures and its keeper:
+// The glue travels on every first visit too: without its comments and
+// spaces, its own names kept.
+writeFileSync(join(out, "keldora.js"), (await terser.minify(readFileSync(glue, "utf8"), {compress: true, mangle: true})).code);
+// Where the served page finds its glue, its pictures and its keeper:
 // release.mjs fills the table in.
 const servedDesktop = `"use strict";\nvar KeldoraFiles = {};\nvar KeldoraPictures = KeldoraFiles.pictures;\n${
     rehearsal}\n${shortDesktop}`;
@@ -140,8 +154,8 @@ const preloads = firstFaces.map(
 for (const [name, description] of rehearsed.light)
     for (const control of name === "openWindow" ? description.controls : [])
         if (control.picture)
-            preloads.push(`<link rel="preload" href="${control.picture}" as="image" imagesrcset="${
-                control.picture} 1x, ${control.picture2x} 2x">`);
+            preloads.push(`<link rel="preload" href="${webpOf(control.picture)}" as="image" imagesrcset="${
+                webpOf(control.picture)} 1x, ${webpOf(control.picture2x)} 2x">`);
 // The style sheet and the page's script stand inside it, so that the
 // start-up window is drawn as soon as the page is in (with its faces and
 // pictures, asked for at once); the program's glue and wasm follow.
@@ -152,16 +166,20 @@ writeFileSync(join(out, "index.html"), fill({
         `<link rel="manifest" href="keldora.webmanifest">`,
         inline("style", css),
         ...preloads,
-        `<link rel="preload" href="keldora.wasm" as="fetch" type="application/wasm" crossorigin>`,
         // Asked for at once, run once the page is parsed, after its own script.
         `<script src="keldora.js" defer></script>`,
     ].join("\n"),
-    SCRIPTS: inline("script", servedDesktop),
+    // The wasm's bytes last, in a block of data that no browser runs (so
+    // the policy has nothing to let in for it): the start-up window is drawn
+    // while they come, and they come in the page's own response (start.js).
+    SCRIPTS: [inline("script", servedDesktop),
+              `<script type="application/wasm" id="keldora-wasm">${readFileSync(wasm).toString("hex")}</script>`].join("\n"),
 }));
 // Every file the served page uses, each under an address of its contents.
 // The whole faces stay behind offline: the windows draw in the cuts alone.
-stampRelease(out, ["index.html", "keldora.webmanifest", "keldora.js", "keldora.wasm",
-                   ...fonts.map((font) => `fonts/${basename(font)}`), ...pictures.map((p) => basename(p))],
+stampRelease(out, ["index.html", "keldora.webmanifest", "keldora.js",
+                   ...fonts.map((font) => `fonts/${basename(font)}`), ...pageIcons.map((p) => basename(p)),
+                   ...windowPictures.map(webpOf)],
              fonts.filter((font) => !font.endsWith(".woff2")).map((font) => `fonts/${basename(font)}`));
 
 // One file: the faces, the pictures and the wasm travel inside it.
@@ -170,7 +188,7 @@ for (const font of fonts)
     inlineCss = inlineCss.replaceAll(`url("fonts/${basename(font)}")`,
                                      `url("${dataUri(font, font.endsWith(".woff2") ? "font/woff2" : "font/ttf")}")`);
 const pictureTable = Object.fromEntries(
-    windowPictures.map((p) => [basename(p), dataUri(p, "image/png")]));
+    [...webps].map(([name, bytes]) => [name, `data:image/webp;base64,${bytes.toString("base64")}`]));
 const scripts = [
     `var KeldoraPictures = ${JSON.stringify(pictureTable)};\n${rehearsal}`,
     shortDesktop,

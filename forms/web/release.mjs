@@ -1,12 +1,13 @@
 // Names every file the served page uses by its contents, and tells the
 // offline keeper (offline.js) what the release is made of:
-//   keldora.1f3a9c0e.js  keldora.9c0e41d2.wasm  fonts/KeldoraSans-Bold.5b21c7e0.woff2
+//   keldora.1f3a9c0e.js  logo.9c0e41d2.webp  fonts/KeldoraSans-Bold.5b21c7e0.woff2
 // A changed file gets a new name, so no cache on the way (the browser's, a
 // proxy's or a CDN's that keys on the path alone, the keeper's) can answer
 // for it with another release's bytes, and a host part-way through an upload
 // answers 404 for a file it does not have yet rather than an old one. The
-// page names the glue's and the wasm's digests too, and checks them before
-// either runs. index.html, the manifest and the keeper keep their names:
+// page names the glue's digest too, which the browser checks before it runs
+// it; the wasm travels inside the page. index.html, the manifest and the
+// keeper keep their names:
 // they are the ones a visitor (or the browser) knows.
 // - Implements: the release's names and digests, and the keeper's table.
 // - Departs: only a page has files fetched one by one.
@@ -30,7 +31,7 @@ const filesLine = /^var KeldoraFiles = .*;$/m;
 const known = ["index.html", "keldora.webmanifest"];
 // Without these the page does not run; the keeper keeps a release without
 // the others (a picture, a face, an icon) rather than none.
-const needed = ["index.html", "keldora.js", "keldora.wasm"];
+const needed = ["index.html", "keldora.js"];
 const kDigitsInName = 8;
 const stamp = new RegExp(`\\.[0-9a-f]{${kDigitsInName}}(?=\\.[^./]+$)`);
 const sha256Base64 = (text) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
@@ -144,18 +145,14 @@ export function stampRelease(dir, files, onDemand) {
         write("keldora.webmanifest", `${JSON.stringify(manifest, null, 2)}\n`);
     }
     // The page: its links and pictures, its style sheet's faces, the digests
-    // its glue and wasm are checked against, and its script's table of where
+    // its glue is checked against, and its script's table of where
     // its files are.
     let page = readFileSync(join(dir, "index.html"), "utf8");
     page = restamp(page, '(?:href|src)="', '"');
     page = restamp(page, '(?:imagesrcset="|\\dx, )', '(?= \\dx)');
     page = restamp(page, 'url\\("', '"\\)');
-    const integrity = {
-        glue: integrityOf(read("keldora.js")),
-        wasm: integrityOf(read("keldora.wasm")),
-    };
-    // The glue's script element; the wasm's digest goes with the page's own
-    // fetch of it (start.js).
+    const integrity = {glue: integrityOf(read("keldora.js"))};
+    // The glue's script element.
     const checked = {[address("keldora.js")]: integrity.glue};
     page = page.replace(/<(script)\b([^>]*?)(\s*\/?)>/g, (tag, name, attributes, end) => {
         const file = attributes.match(/\s(?:src|href)="([^"]*)"/)?.[1];
@@ -167,10 +164,12 @@ export function stampRelease(dir, files, onDemand) {
         throw new Error(`${dir}/index.html has no table of its files`);
     const table = {
         glue: address("keldora.js"),
-        wasm: address("keldora.wasm"),
         integrity,
         worker: "offline.js",
-        pictures: Object.fromEntries(plains.filter((f) => f.endsWith(".png")).map((f) => [f, address(f)])),
+        // Under the names the windows give them: a WebP stands for the PNG
+        // of its name, which the desktop draws.
+        pictures: Object.fromEntries(plains.filter((f) => /\.(png|webp)$/.test(f))
+            .map((f) => [f.replace(/\.webp$/, ".png"), address(f)])),
     };
     write("index.html", sealPolicy(page.replace(filesLine, () => `var KeldoraFiles = ${JSON.stringify(table)};`)));
 

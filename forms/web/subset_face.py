@@ -40,11 +40,15 @@ unicodes = re.sub(r"\s", "", rule.get("cut", rule["unicode-range"]))
 
 options = subset.Options()
 options.flavor = "woff2"
-# Everything that shapes, spaces and hints the kept glyphs stays, so that a
-# text is drawn as the whole face draws it.
+# Everything that shapes and spaces the kept glyphs stays, so that a text is
+# laid out as the whole face lays it out. The faces' own hinting goes: it is
+# two thirds of a cut, and under the slight hinting that Debian's fontconfig
+# sets, browsers never run it: the windows draw pixel for pixel as with it.
+# Under full hinting the cuts' glyphs are drawn unhinted, not as the whole
+# faces' are.
 options.layout_features = ["*"]
 options.legacy_kern = True
-options.hinting = True
+options.hinting = False
 options.notdef_outline = True
 options.name_IDs = ["*"]
 options.name_languages = ["*"]

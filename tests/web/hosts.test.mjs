@@ -16,6 +16,7 @@ import {stampRelease} from "../../forms/web/release.mjs";
 import {engines, launch, newTab} from "./lib/browsers.mjs";
 import {host} from "./lib/host.mjs";
 import * as k from "./lib/keldora.mjs";
+import {changeProgram} from "./lib/program.mjs";
 import {kMain, pageDir} from "./lib/tables.mjs";
 
 const kCaption = "Quorvane's  Keldora  for Conductor  Material";
@@ -36,17 +37,17 @@ function fileOf(dir, plain) {
     return path.join(dir, found[0]);
 }
 
-function replaceIn(file, from, to) {
-    const bytes = readFileSync(file);
+function replaced(bytes, from, to, what) {
     const at = bytes.indexOf(Buffer.from(from));
-    assert.ok(at >= 0, `${path.basename(file)} holds ${from}`);
-    writeFileSync(file, Buffer.concat([bytes.subarray(0, at), Buffer.from(to), bytes.subarray(at + from.length)]));
+    assert.ok(at >= 0, `${what} holds ${from}`);
+    return Buffer.concat([bytes.subarray(0, at), Buffer.from(to), bytes.subarray(at + from.length)]);
 }
+const replaceIn = (file, from, to) => writeFileSync(file, replaced(readFileSync(file), from, to, path.basename(file)));
 
 // Release 2, stamped as a deploy's build stamps it.
 function secondRelease(dir, {glue}) {
     cpSync(pageDir(), dir, {recursive: true});
-    replaceIn(fileOf(dir, "keldora.wasm"), kCaption, kSecondCaption);
+    changeProgram(dir, (bytes) => replaced(bytes, kCaption, kSecondCaption, "the wasm"));
     replaceIn(path.join(dir, "index.html"), JSON.stringify(kCaption), JSON.stringify(kSecondCaption));
     if (glue)
         appendFileSync(fileOf(dir, "keldora.js"), '\nglobalThis.keldoraGlue = "2";\n');

@@ -16,6 +16,7 @@ import {filesOfRelease, plainName, releaseOf, stampRelease} from "../../forms/we
 import {engines, launch} from "./lib/browsers.mjs";
 import {host, regimes} from "./lib/host.mjs";
 import * as k from "./lib/keldora.mjs";
+import {changeProgram} from "./lib/program.mjs";
 import {pageDir} from "./lib/tables.mjs";
 
 // A file of the page by its plain name, under the name its contents give it.
@@ -38,12 +39,12 @@ const changes = {
     script: (dir) => inPage(dir, "\nvar KeldoraFiles", '\nglobalThis.keldoraScript = "2";\nvar KeldoraFiles'),
     glue: (dir) => appendFileSync(fileOf(dir, "keldora.js"), '\nglobalThis.keldoraGlue = "2";\n'),
     style: (dir) => inPage(dir, "</style>", ":root { --release: 2; }\n</style>"),
-    // A custom section "release": the same program, other bytes.
-    wasm: (dir) => appendFileSync(fileOf(dir, "keldora.wasm"), Buffer.from([0, 9, 7, ...Buffer.from("release2")])),
+    // A custom section "release": the same program, other bytes, inside the page.
+    wasm: (dir) => changeProgram(dir, (bytes) => Buffer.concat([bytes, Buffer.from([0, 9, 7, ...Buffer.from("release2")])])),
 };
 
 // The changes that give a file a new address; the others change the page's own.
-const changedFile = {glue: "keldora.js", wasm: "keldora.wasm"};
+const changedFile = {glue: "keldora.js"};
 
 // Release 2, stamped as a deploy's build stamps it.
 function secondRelease(dir, changed) {
@@ -196,7 +197,7 @@ describe("a deploy", () => {
                         assert.deepEqual(shown, expected);
                         for (const file of files)
                             assert.ok(secondAddresses.includes(file), `${file} is not release 2's`);
-                        assert.ok(files.some((f) => plainName(f) === "keldora.wasm"), "the wasm was asked for");
+                        assert.ok(files.some((f) => plainName(f) === "keldora.js"), "the glue was asked for");
                         await solves(page);
 
                         await keeperHolds(page, JSON.parse(readFileSync(path.join(second, "offline.js"), "utf8")

@@ -50,7 +50,8 @@ for (const engine of engines) {
                 fs.rmSync(copy, {recursive: true, force: true});
         });
 
-        for (const missing of ["keldora.wasm", "keldora.js"]) {
+        // The wasm travels inside the page: the glue is the one file it runs from.
+        for (const missing of ["keldora.js"]) {
             test(`${missing} missing: the page says what the host answered, and what to do`, async () => {
                 const dir = path.join(copy, missing);
                 fs.cpSync(pageDir(), dir, {recursive: true});
@@ -75,13 +76,12 @@ for (const engine of engines) {
 
         // A host part-way through an upload, or a cache on the way, with
         // another release's bytes under this release's name: never run, but said.
-        for (const other of ["keldora.wasm", "keldora.js"]) {
+        for (const other of ["keldora.js"]) {
             test(`${other} of another release under this one's name: the page says so, and runs nothing`, async () => {
                 const dir = path.join(copy, `other-${other}`);
                 fs.cpSync(pageDir(), dir, {recursive: true});
                 const file = fileOf(dir, other);
-                fs.appendFileSync(path.join(dir, file), other.endsWith(".js")
-                    ? "\nglobalThis.keldoraOther = true;\n" : Buffer.from([0, 6, 5, ...Buffer.from("other")]));
+                fs.appendFileSync(path.join(dir, file), "\nglobalThis.keldoraOther = true;\n");
                 const server = await serve(dir);
                 try {
                     const page = await newTab(browser);
@@ -107,20 +107,6 @@ for (const engine of engines) {
                 await page.goto(site.url, {waitUntil: "domcontentloaded"});
                 await k.waitFor(page, () => document.documentElement.dataset.running === "true");
                 assert.ok(site.asked.some((asked) => asked.includes("/fonts/KeldoraSans-Regular")), "the face was asked for");
-                assert.equal(await k.solveCopper(page), "7.37898465171192E-05");
-                await page.close();
-            } finally {
-                await site.close();
-            }
-        });
-
-        // An older host's types know no wasm: the page compiles it from its bytes.
-        test("keldora.wasm sent as application/octet-stream: the page starts and solves", async () => {
-            const site = await host(pageDir(), {typed: {".wasm": "application/octet-stream"}});
-            try {
-                const page = await newTab(browser);
-                await page.goto(site.url);
-                assert.equal(await note(page), "(started)");
                 assert.equal(await k.solveCopper(page), "7.37898465171192E-05");
                 await page.close();
             } finally {

@@ -2,35 +2,30 @@
 // may start, and what the page does once the program runs. Outside the
 // desktop's scope, since the glue looks for a global Module.
 // - Implements: the runtime's start once the faces are in (or have had
-//   their time), the wasm checked against its digest, then compiled, the keeper
+//   their time), the wasm read from the page's end and compiled, the keeper
 //   asked for and heard, and the notes when the program cannot start.
 // - Departs: nothing of a window; a desktop program starts or not.
 
-// The served page fetches its wasm from the moment the page's script runs:
-// the glue comes later, and would only then ask for it. Its bytes are held
-// to the digest the page names (as the script element holds the glue)
-// before they are compiled, so a host serving another release's wasm never
-// gets it run beside this release's glue. crypto.subtle checks it where the
-// page is a secure context; over plain http, which has none, the fetch
-// itself is given the digest (which Firefox then fetches apart from the
-// page's preload).
-const kWasmDigest = globalThis.KeldoraFiles?.integrity?.wasm ?? "";
-const asBase64 = (bytes) => btoa(Array.from(new Uint8Array(bytes), (b) => String.fromCharCode(b)).join(""));
-var KeldoraWasm = globalThis.KeldoraFiles?.wasm && location.protocol.startsWith("http")
-    ? fetch(KeldoraFiles.wasm, {credentials: "same-origin", ...(!globalThis.crypto?.subtle && {integrity: kWasmDigest})})
-        .then(async (response) => {
-            if (!response.ok)
-                throw new Error(`${KeldoraFiles.wasm}: ${response.status}`);
-            const bytes = await response.arrayBuffer();
-            if (globalThis.crypto?.subtle && kWasmDigest &&
-                `sha384-${asBase64(await crypto.subtle.digest("SHA-384", bytes))}` !== kWasmDigest)
-                throw new Error(`${KeldoraFiles.wasm} is another release's`);
-            return WebAssembly.compile(bytes);
-        })
-    : null;
-// Held, so that a failure is the page's to say (couldNotStart), not an
-// unhandled rejection before the glue has come.
-KeldoraWasm?.catch(() => {});
+// The served page carries its wasm inside it, at its end, so that the
+// program travels in the page's own response and not a round trip later:
+// a host has no other release's wasm to serve beside this page.
+const kProgramElement = "keldora-wasm";
+// In hex, which brotli packs to within a few per cent of the bytes
+// themselves (base64 would travel a quarter larger).
+function programOfPage() {
+    const text = document.getElementById(kProgramElement).textContent;
+    // "0"-"9" and "a"-"f" as 0-15.
+    const nibble = (i) => {
+        const c = text.charCodeAt(i);
+        return (c & 0xf) + (c >> 6) * 9;
+    };
+    const bytes = new Uint8Array(text.length >> 1);
+    for (let i = 0; i < bytes.length; ++i)
+        bytes[i] = (nibble(2 * i) << 4) | nibble(2 * i + 1);
+    return bytes;
+}
+// What a failure to start names for the wasm: where it was to come from.
+const wasmAddress = () => globalThis.KeldoraFiles?.wasm ?? (globalThis.KeldoraFiles ? "index.html" : "keldora.wasm");
 
 // A face that has not come by then is given up for the fallback: the
 // program starts, and the face takes over if it comes after all.
@@ -42,10 +37,11 @@ const inTime = (loading) => Promise.race([loading, new Promise((resolve) => setT
 // About window's face follows once the program runs and the page's own
 // files are in, off their way; the page counts as ready when that is in too.
 var Module = {
-    ...(KeldoraWasm && {
+    ...(globalThis.KeldoraFiles && !KeldoraFiles.wasm && {
         instantiateWasm: (imports, receiveInstance) => {
-            KeldoraWasm.then((module) => WebAssembly.instantiate(module, imports).then(
-                (instance) => receiveInstance(instance, module)))
+            // Compiled in a task of its own, so that a page cut short says so.
+            Promise.resolve().then(() => WebAssembly.instantiate(programOfPage(), imports))
+                .then(({instance, module}) => receiveInstance(instance, module))
                 .catch(() => couldNotStart("keldora.wasm"));
             return {};
         },
@@ -144,7 +140,7 @@ async function couldNotStart(file) {
     failing = true;
     const name = document.querySelector('meta[name="application-name"]').content;
     const files = globalThis.KeldoraFiles;
-    const address = {"keldora.js": files?.glue, "keldora.wasm": files?.wasm}[file] ?? file;
+    const address = {"keldora.js": files?.glue, "keldora.wasm": wasmAddress()}[file] ?? file;
     const retry = "Reload the page; if it still does not start, open keldora.html instead.";
     let text = `${name} could not start: ${address} did not load. ${retry}`;
     if (location.protocol === "file:") {
@@ -182,8 +178,3 @@ window.addEventListener("load", () => {
 });
 // The runtime's fetch of its wasm, refused, fails where nothing handles it.
 window.addEventListener("unhandledrejection", () => couldNotStart("keldora.wasm"));
-// Opened from disk, Chromium loads no file beside the page, and its refusal
-// reaches no handler of the page's: the page asks for its wasm itself. The
-// single file carries everything inside it.
-if (location.protocol === "file:" && globalThis.KeldoraFiles)
-    fetch(globalThis.KeldoraFiles?.wasm ?? "keldora.wasm").then((response) => response.body?.cancel(), () => couldNotStart("keldora.wasm"));
