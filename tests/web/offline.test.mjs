@@ -37,7 +37,7 @@ const changePage = (dir) => {
 const otherBytes = [
     {file: "index.html", needed: true, alter: (dir) => { changePage(dir); return "index.html"; }},
     {file: "the logo", needed: false, alter: (dir) => {
-        const logo = fs.readdirSync(dir).find((f) => /^logo\.[0-9a-f]{8}\.png$/.test(f));
+        const logo = fs.readdirSync(dir).find((f) => /^logo\.[0-9a-f]{8}\.(png|webp)$/.test(f));
         fs.appendFileSync(path.join(dir, logo), "another release");
         return logo;
     }},

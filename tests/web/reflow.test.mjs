@@ -73,14 +73,18 @@ function targets() {
 // A face's own line spacing at a size: its ascender, descender and line gap,
 // each in whole pixels, as the desktop spaces lines. Read from the faces the
 // page serves whole, whose cuts keep the same vertical metrics.
-const kWholeFaces = {"Keldora Sans 400": "LiberationSans-Regular.ttf", "Keldora Sans 700": "LiberationSans-Bold.ttf",
-                     "Keldora Wide 700": "DejaVuSans-Bold.ttf"};
+const kWholeFaces = {"Keldora Sans 400": "LiberationSans-Regular", "Keldora Sans 700": "LiberationSans-Bold",
+                     "Keldora Wide 700": "DejaVuSans-Bold"};
 const faceMetrics = new Map();
 function lineSpacing(face, weight, px) {
     const file = kWholeFaces[`${face} ${weight}`];
     assert.ok(file, `a face the page serves whole: ${face} ${weight}`);
     if (!faceMetrics.has(file)) {
-        const font = fs.readFileSync(path.join(pageDir(), "fonts", file));
+        // Under its own name, or one of its contents.
+        const served = fs.readdirSync(path.join(pageDir(), "fonts"))
+            .find((f) => new RegExp(`^${file}(\\.[0-9a-f]+)?\\.ttf$`).test(f));
+        assert.ok(served, `${file} is served`);
+        const font = fs.readFileSync(path.join(pageDir(), "fonts", served));
         const table = (tag) => {
             for (let i = 0, n = font.readUInt16BE(4); i < n; ++i)
                 if (font.toString("latin1", 12 + 16 * i, 16 + 16 * i) === tag)
@@ -487,7 +491,7 @@ for (const engine of engines) {
                         [...w.querySelectorAll(".client > [data-control]")].map((e) => {
                             const s = getComputedStyle(e);
                             return {name: e.dataset.control, shown: e.getClientRects().length > 0, label: e.matches(".label"),
-                                    face: s.fontFamily.replaceAll('"', ""), weight: s.fontWeight,
+                                    face: s.fontFamily.split(",")[0].replaceAll('"', "").trim(), weight: s.fontWeight,
                                     px: parseFloat(s.fontSize), lineHeight: s.lineHeight};
                         }));
                     assert.ok(drawn.some((c) => c.label && c.shown), `${form}'s labels found`);

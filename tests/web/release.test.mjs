@@ -104,7 +104,8 @@ function policyOf(html) {
 }
 function inlineHashesOf(html) {
     const hashes = (tag) => [...html.matchAll(new RegExp(`<${tag}(\\s[^>]*)?>([^]*?)</${tag}>`, "g"))]
-        .filter(([, attributes = ""]) => !/\ssrc=/.test(attributes))
+        // A data block (the program's wasm) runs as no script: no policy names it.
+        .filter(([, attributes = ""]) => !/\ssrc=/.test(attributes) && !/\stype="(?!module"|text\/javascript")/.test(attributes))
         .map(([, , text]) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`).sort();
     return {script: hashes("script"), style: hashes("style")};
 }

@@ -108,7 +108,7 @@ for (const engine of engines) {
 
         test("on a screen of each density, the logo the page draws is the one it preloads, and no other", async () => {
             // The main window's logo, whatever its name carries of its contents.
-            const logo = String.raw`/logo(@2x)?(\.[0-9a-f]+)?\.png$`;
+            const logo = String.raw`/logo(@2x)?(\.[0-9a-f]+)?\.(png|webp)$`;
             for (const ratio of [1, 2]) {
                 const context = await browser.createBrowserContext();  // nothing cached from before
                 try {
