@@ -180,6 +180,9 @@ for (const engine of engines) {
                 else
                     request.continue();
             });
+            // A first visit: no keeper yet. One installed meanwhile would
+            // answer for a face from its own copy, past the hold.
+            await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
             await page.evaluateOnNewDocument(() => {
                 const load = FontFaceSet.prototype.load;
                 FontFaceSet.prototype.load = function (...args) {
