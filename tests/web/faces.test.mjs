@@ -175,13 +175,15 @@ for (const engine of engines) {
             let holding = true;
             await page.setRequestInterception(true);
             page.on("request", (request) => {
-                if (holding && /\/fonts\/Keldora[^/]*\.woff2$/.test(new URL(request.url()).pathname))
+                // Every face, whole ones too: a browser may ask for one
+                // before it has drawn a character past the cuts.
+                if (holding && /\/fonts\/[^/]*\.(woff2|ttf)$/.test(new URL(request.url()).pathname))
                     held.push(request);
                 else
                     request.continue();
             });
-            // A first visit: no keeper yet. One installed meanwhile would
-            // answer for a face from its own copy, past the hold.
+            // A first visit: no keeper yet, whose own fetches of the faces
+            // would go past this page's hold.
             await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
             await page.evaluateOnNewDocument(() => {
                 const load = FontFaceSet.prototype.load;
@@ -214,15 +216,16 @@ for (const engine of engines) {
             assert.deepEqual((await k.openWindows(page)).sort(), [kAbout, kFormula, kMain].sort());
             assert.equal(await pageFacesLoaded(page), 0, "no face has come yet");
             // The About window's face is asked for as that window is first drawn.
-            for (let frames = 0; held.length < 3 && frames < 1000; ++frames)
+            const cuts = () => held.filter((r) => /\/fonts\/Keldora[^/]*\.woff2$/.test(new URL(r.url()).pathname));
+            for (let frames = 0; cuts().length < 3 && frames < 1000; ++frames)
                 await k.settle(page);
-            assert.equal(held.length, 3, "the three cut faces are held");
+            assert.equal(cuts().length, 3, "the three cut faces are held");
 
             const before = await textPlaces(page);
             holding = false;
             held.forEach((request) => request.continue());
             await k.waitFor(page, () => document.fonts.status === "loaded");
-            assert.equal(await pageFacesLoaded(page), 3, "the faces have come");
+            assert.equal(await pageFacesLoaded(page), new Set(held.map((r) => r.url())).size, "every face asked for has come");
             const afterwards = await textPlaces(page);
 
             assert.deepEqual(afterwards.map((p) => [p.text, p.lines.length]), before.map((p) => [p.text, p.lines.length]),
