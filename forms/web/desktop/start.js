@@ -25,7 +25,7 @@ function programOfPage() {
     return bytes;
 }
 // What a failure to start names for the wasm: where it was to come from.
-const wasmAddress = () => globalThis.KeldoraFiles?.wasm ?? (globalThis.KeldoraFiles ? "index.html" : "keldora.wasm");
+const wasmAddress = () => (globalThis.KeldoraFiles ? "index.html" : "keldora.wasm");
 
 // A face that has not come by then is given up for the fallback: the
 // program starts, and the face takes over if it comes after all.
@@ -37,7 +37,7 @@ const inTime = (loading) => Promise.race([loading, new Promise((resolve) => setT
 // About window's face follows once the program runs and the page's own
 // files are in, off their way; the page counts as ready when that is in too.
 var Module = {
-    ...(globalThis.KeldoraFiles && !KeldoraFiles.wasm && {
+    ...(globalThis.KeldoraFiles && {
         instantiateWasm: (imports, receiveInstance) => {
             // Compiled in a task of its own, so that a page cut short says so.
             Promise.resolve().then(() => WebAssembly.instantiate(programOfPage(), imports))
@@ -53,10 +53,6 @@ var Module = {
             document.fonts.load('bold 11px "Keldora Sans"'),
         ])).catch(() => {}).then(() => Module.removeRunDependency("faces"));  // a face missing is no failure
     }],
-    // The served page names its wasm by its contents (KeldoraFiles); the
-    // single file carries it inside.
-    locateFile: (path, directory) =>
-        directory + (path === "keldora.wasm" && globalThis.KeldoraFiles?.wasm || path),
     onRuntimeInitialized: () => KeldoraDesktop.start(Module),
     onAbort: () => (startingUp() ? couldNotStart("keldora.wasm") : KeldoraDesktop.stopped()),
     postRun: [() => {
